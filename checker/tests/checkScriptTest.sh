@@ -44,7 +44,7 @@ done <"$root/deliverables.txt"
 
 # A prompt without its final blank: every case fails, and the difference is shown where the
 # blank should be.
-"$root/run" --check powerbill "$build/testsupport/promptWithoutBlank" >"$scratch/report" 2>&1
+"$root/run" --check powerbill "$build/checker/tests/promptWithoutBlank" >"$scratch/report" 2>&1
 expect_status "a prompt without its blank" 1 $?
 expect_line "the failing case" "^FAIL  Zero$"
 expect_line "where it differs" "^      first difference at byte 13:$"
@@ -54,15 +54,15 @@ expect_line "the caret under the difference" '^                               \^
 expect_line "the summary" "^exercise: 0 of [0-9]* cases passed"
 
 # Computed in double: the dialogue is right, the precision cases fail.
-"$root/run" --check powerbill "$build/testsupport/wholeInDouble" >"$scratch/report" 2>&1
+"$root/run" --check powerbill "$build/checker/tests/wholeInDouble" >"$scratch/report" 2>&1
 expect_status "computed in double" 1 $?
 expect_line "a case it passes" "^pass  FirstTier$"
 expect_line "the tier-two precision case" "^FAIL  PrecisionOfTierTwo$"
 expect_line "its actual output" '^      actual:   "Nhap so dien: So tien phai tra la: 94802.9 dong"$'
 
 # Never reads: both cases fail on their time limits, and the check ends.
-"$build/testsupport/suitecheck" "$root/testsupport/scripts/neverReads.cases" \
-    "$build/testsupport/neverReads" >"$scratch/report" 2>&1
+"$build/checker/suitecheck" "$root/checker/tests/neverReads.cases" \
+    "$build/checker/tests/neverReads" >"$scratch/report" 2>&1
 expect_status "a version that never reads" 1 $?
 expect_line "the piped case" "^FAIL  Piped$"
 expect_line "its time limit" "^      did not end within 10 s$"
