@@ -1,15 +1,25 @@
 #include "runProgram.h"
 
+#include "caseRunner.h"
 #include "childProgram.h"
 
 ProgramRun runProgram(const std::string& path, const std::string& input,
                       std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    ChildProgram program(path);
+    ChildProgram program({path}, testLimits(limit));
+    program.give(input, true);
+    while (!program.ended() && std::chrono::steady_clock::now() < deadline) {
+        program.step(deadline);
+    }
     ProgramRun run;
-    run.timedOut = !program.feedToEnd(input, deadline);
-    run.status = program.wait(run.timedOut ? std::chrono::steady_clock::now() : deadline);
+    run.timedOut = !program.ended();
+    if (run.timedOut) {
+        program.stop();
+    } else {
+        program.drain(drainGrace);
+        run.status = program.exitedNormally() ? program.exitCode() : 128 + program.signalNumber();
+    }
     run.output = program.output();
     run.errors = program.errors();
     return run;

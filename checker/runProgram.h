@@ -11,7 +11,8 @@ struct ProgramRun {
     bool timedOut = false;
 };
 
-// Runs the program at `path` with no arguments and no shell in between, feeds it `input`
-// on standard input, then closes it. A run still going after `limit` is killed.
+// Runs the program at `path` with no arguments and no shell in between, in a run of its own
+// (see ChildProgram) with the tests' limits: feeds it `input` on standard input, then closes
+// it. A run still going after `limit` is stopped.
 ProgramRun runProgram(const std::string& path, const std::string& input,
                       std::chrono::milliseconds limit = std::chrono::seconds(20));

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// A signal as a person reads it: "SIGSEGV (Segmentation fault)".
+std::string signalName(int signal);
