@@ -1,9 +1,10 @@
 #include "caseRunner.h"
 
 #include <algorithm>
+#include <csignal>
+#include <sstream>
 
-#include "childProgram.h"
-#include "runProgram.h"
+#include "signalNames.h"
 
 namespace {
 
@@ -14,92 +15,277 @@ bool beginsWith(const std::string& text, const std::string& beginning)
     return text.compare(0, beginning.size(), beginning) == 0;
 }
 
-// The judgement of a run that ended, against the whole expected output.
-void judgeEndedRun(const DialogueCase& dialogueCase, CaseOutcome& outcome)
+// Whether `output` can no longer be `expected` (when `exact`) or begin with it, whatever the
+// program writes next.
+bool departs(const std::string& output, const std::string& expected, bool exact)
 {
-    const bool outputRight = dialogueCase.outputIsBeginning
-                                 ? beginsWith(outcome.output, outcome.expected)
-                                 : outcome.output == outcome.expected;
-    if (!outputRight) {
-        outcome.problem = "the output differs";
-    } else if (outcome.status != dialogueCase.status) {
-        outcome.problem = "exit status " + std::to_string(outcome.status) + ", expected " +
-                          std::to_string(dialogueCase.status);
-    } else {
-        outcome.problem = standardErrorProblem(outcome.status, outcome.errors);
-    }
-    outcome.passed = outcome.problem.empty();
+    const std::size_t common = std::min(output.size(), expected.size());
+    return output.compare(0, common, expected, 0, common) != 0 ||
+           (exact && output.size() > expected.size());
 }
 
-CaseOutcome runPiped(const std::string& programPath, const DialogueCase& dialogueCase)
+std::string secondsText(std::chrono::milliseconds duration)
 {
-    const ProgramRun run = runProgram(programPath, dialogueCase.input, runLimit);
+    std::ostringstream text;
+    text << static_cast<double>(duration.count()) / 1000.0 << " s";
+    return text.str();
+}
+
+std::string sizeText(std::size_t bytes)
+{
+    if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0) {
+        return std::to_string(bytes >> 20) + " MiB";
+    }
+    if (bytes >= (std::size_t{1} << 10) && bytes % (std::size_t{1} << 10) == 0) {
+        return std::to_string(bytes >> 10) + " KiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
+// One run of one case: watches the program and judges it as soon as the verdict is known.
+class CaseRun {
+  public:
+    CaseRun(const std::vector<std::string>& command, const DialogueCase& dialogueCase,
+            const RunLimits& runLimits)
+        : theCase(dialogueCase), limits(runLimits), program(command, runLimits),
+          deadline(Clock::now() + runLimits.time)
+    {
+    }
+
+    CaseOutcome run()
+    {
+        if (!theCase.answerByAnswer) {
+            program.give(theCase.input, true);
+            return finish();
+        }
+        for (const Turn& turn : theCase.turns) {
+            outcome.expected += turn.prompt;
+            switch (watch(false)) {
+            case Event::Arrived:
+                program.give(turn.answer);
+                continue;
+            case Event::Ended:
+                return judgeEnded("it ended before writing the prompt " + quotedText(turn.prompt));
+            case Event::Departed:
+                return departed("its output differs before the prompt " + quotedText(turn.prompt) +
+                                " is complete");
+            case Event::OverLimit:
+                return overLimit();
+            case Event::TimeUp:
+                return timedOut("still running after " + secondsText(limits.time) +
+                                ", the prompt " + quotedText(turn.prompt) + " not yet complete");
+            case Event::Idle:
+                return probeHeldBackPrompt(turn.prompt);
+            }
+        }
+        program.give("", true);
+        return finish();
+    }
+
+  private:
+    enum class Event { Arrived, Ended, Departed, OverLimit, TimeUp, Idle };
+
+    const DialogueCase& theCase;
+    RunLimits limits;
+    ChildProgram program;
+    Clock::time_point deadline;
     CaseOutcome outcome;
-    outcome.expected = dialogueCase.output;
-    outcome.output = run.output;
-    outcome.errors = run.errors;
-    outcome.status = run.timedOut ? -1 : run.status;
-    if (run.timedOut) {
-        outcome.problem = "did not end within " + std::to_string(runLimit.count()) + " s";
-        return outcome;
-    }
-    judgeEndedRun(dialogueCase, outcome);
-    return outcome;
-}
 
-// Collects output until it holds at least `length` bytes, the output ends or the wait is over.
-void awaitOutput(ChildProgram& program, std::size_t length)
-{
-    const auto deadline = Clock::now() + promptWait;
-    while (program.output().size() < length && !program.outputEnded() &&
-           program.collect(deadline)) {
+    // Follows the run until the expected text so far has arrived (unless `toTheEnd`), the
+    // program has ended, or something has gone wrong.
+    Event watch(bool toTheEnd)
+    {
+        const bool exact = toTheEnd && !theCase.outputIsBeginning;
+        while (true) {
+            if (program.outputOverLimit() || program.errorsOverLimit()) {
+                return Event::OverLimit;
+            }
+            if (departs(program.output(), outcome.expected, exact)) {
+                return Event::Departed;
+            }
+            if (!toTheEnd && program.output().size() >= outcome.expected.size()) {
+                return Event::Arrived;
+            }
+            if (program.ended()) {
+                return Event::Ended;
+            }
+            if (Clock::now() >= deadline) {
+                return Event::TimeUp;
+            }
+            if (program.idleFor(limits.idle)) {
+                return Event::Idle;
+            }
+            program.step(deadline);
+        }
     }
-}
 
-CaseOutcome runConversation(const std::string& programPath, const DialogueCase& dialogueCase)
-{
-    ChildProgram program(programPath);
-    CaseOutcome outcome;
-    const auto stop = [&](const std::string& problem) {
-        outcome.problem = problem;
+    // The rest of the run, once all the input is given.
+    CaseOutcome finish()
+    {
+        outcome.expected += theCase.output;
+        switch (watch(true)) {
+        case Event::Arrived:
+        case Event::Ended:
+            break;
+        case Event::Departed:
+            return departed("the output differs");
+        case Event::OverLimit:
+            return overLimit();
+        case Event::TimeUp:
+            return timedOut("still running after " + secondsText(limits.time));
+        case Event::Idle:
+            return timedOut("waited " + secondsText(limits.idle) +
+                            " without writing or computing, its input closed, and did not end");
+        }
+        return judgeEnded("");
+    }
+
+    void takeOutput()
+    {
         outcome.output = program.output();
         outcome.errors = program.errors();
+        outcome.outputSize = program.outputSize();
+        outcome.errorsSize = program.errorsSize();
+        outcome.seconds = program.elapsed().count();
+    }
+
+    CaseOutcome verdict(Verdict kind, const std::string& problem)
+    {
+        outcome.verdict = kind;
+        outcome.problem = problem;
         return outcome;
-    };
-    for (const Turn& turn : dialogueCase.turns) {
-        outcome.expected += turn.prompt;
-        awaitOutput(program, outcome.expected.size());
-        const std::string& output = program.output();
-        if (output.compare(0, std::string::npos, outcome.expected, 0, output.size()) != 0 &&
-            !beginsWith(output, outcome.expected)) {
-            return stop("the output differs before the prompt " + quotedText(turn.prompt));
-        }
-        if (output.size() < outcome.expected.size()) {
-            return stop("the prompt " + quotedText(turn.prompt) + " did not arrive within " +
-                        std::to_string(promptWait.count()) +
-                        " s while the program waits for its answer (written but not flushed?)");
-        }
-        if (program.send(turn.answer, Clock::now() + promptWait) != turn.answer.size()) {
-            return stop("the program did not take the answer " + quotedText(turn.answer));
-        }
     }
-    program.closeInput();
-    outcome.expected += dialogueCase.output;
-    const auto deadline = Clock::now() + runLimit;
-    while (!program.outputEnded() && program.collect(deadline)) {
+
+    // Judges a program that ended by itself. `shortOfPrompt` says why the output is wrong when
+    // it ended in the middle of the conversation.
+    CaseOutcome judgeEnded(const std::string& shortOfPrompt)
+    {
+        program.drain(drainGrace);
+        takeOutput();
+        outcome.status = program.exitCode();
+        if (const int signal = program.signalNumber(); signal != 0) {
+            if (signal == SIGXCPU) {
+                return verdict(Verdict::TimedOut, "used up its CPU time limit of " +
+                                                      std::to_string(limits.cpuSeconds) + " s");
+            }
+            return verdict(Verdict::Crashed, "crashed: " + signalName(signal));
+        }
+        if (program.outputOverLimit() || program.errorsOverLimit()) {
+            return overLimit();
+        }
+        if (!shortOfPrompt.empty() && !beginsWith(outcome.output, outcome.expected)) {
+            return verdict(Verdict::WrongOutput, shortOfPrompt);
+        }
+        const bool outputRight = theCase.outputIsBeginning
+                                     ? beginsWith(outcome.output, outcome.expected)
+                                     : outcome.output == outcome.expected;
+        if (!outputRight) {
+            return verdict(Verdict::WrongOutput, "the output differs");
+        }
+        if (outcome.status != theCase.status) {
+            return verdict(Verdict::WrongExitStatus,
+                           "exit status " + std::to_string(outcome.status) + ", expected " +
+                               std::to_string(theCase.status));
+        }
+        const std::string errorsProblem = standardErrorProblem(outcome.status, outcome.errors);
+        return verdict(errorsProblem.empty() ? Verdict::Passed : Verdict::WrongOutput,
+                       errorsProblem);
     }
-    outcome.output = program.output();
-    if (!program.outputEnded()) {
-        return stop("did not end within " + std::to_string(runLimit.count()) +
-                    " s after its input was closed");
+
+    // The output can no longer match: a little more is taken in for the report, then the
+    // program is stopped, unless it ends meanwhile and can be judged whole.
+    CaseOutcome departed(const std::string& problem)
+    {
+        const auto contextEnd = std::min(deadline, Clock::now() + contextGrace);
+        while (!program.ended() && Clock::now() < contextEnd && !program.outputOverLimit() &&
+               !program.errorsOverLimit()) {
+            program.step(contextEnd);
+        }
+        if (program.ended()) {
+            return judgeEnded("");
+        }
+        program.stop();
+        takeOutput();
+        return verdict(Verdict::WrongOutput, problem + " (stopped there)");
     }
-    outcome.status = program.wait(deadline);
-    outcome.errors = program.errors();
-    judgeEndedRun(dialogueCase, outcome);
-    return outcome;
-}
+
+    CaseOutcome overLimit()
+    {
+        program.stop();
+        takeOutput();
+        const bool onOutput = program.outputOverLimit();
+        return verdict(Verdict::OutputLimit,
+                       "wrote more than the limit of " +
+                           sizeText(onOutput ? limits.outputBytes : limits.errorBytes) + " on " +
+                           (onOutput ? "standard output" : "standard error") + " (stopped there)");
+    }
+
+    CaseOutcome timedOut(const std::string& problem)
+    {
+        program.stop();
+        takeOutput();
+        return verdict(Verdict::TimedOut, problem + " (stopped there)");
+    }
+
+    // The program waits, but the prompt has not arrived in full. Its input is closed: a
+    // program that wrote the prompt without flushing it writes it out as it ends.
+    CaseOutcome probeHeldBackPrompt(const std::string& prompt)
+    {
+        const std::string before = program.output();
+        program.give("", true);
+        const auto probeEnd = std::min(deadline, Clock::now() + probeWait);
+        while (!program.ended() && Clock::now() < probeEnd && !program.outputOverLimit()) {
+            program.step(probeEnd);
+        }
+        if (program.ended()) {
+            program.drain(drainGrace);
+        } else {
+            program.stop();
+        }
+        takeOutput();
+        const std::string waited = "the program waited " + secondsText(limits.idle) +
+                                   " for its answer without writing the prompt " +
+                                   quotedText(prompt);
+        if (beginsWith(outcome.output, outcome.expected)) {
+            return verdict(Verdict::WrongOutput,
+                           "the prompt " + quotedText(prompt) +
+                               " was written but not flushed: the program waited for its "
+                               "answer without showing it, and it came out only once the "
+                               "input was closed");
+        }
+        if (outcome.output.size() > before.size()) {
+            return verdict(Verdict::WrongOutput,
+                           waited + (before.size() > outcome.expected.size() - prompt.size()
+                                         ? " in full (it wrote only its beginning)"
+                                         : ""));
+        }
+        return verdict(Verdict::TimedOut,
+                       waited + ", and did not end when its input was closed (stopped there)");
+    }
+};
 
 } // namespace
+
+std::string verdictName(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Passed:
+        return "passed";
+    case Verdict::WrongOutput:
+        return "wrong-output";
+    case Verdict::WrongExitStatus:
+        return "wrong-exit-status";
+    case Verdict::Crashed:
+        return "crashed";
+    case Verdict::TimedOut:
+        return "timed-out";
+    case Verdict::OutputLimit:
+        return "output-limit";
+    case Verdict::CheckError:
+        return "check-error";
+    }
+    return "unknown";
+}
 
 std::string standardErrorProblem(int status, const std::string& errors)
 {
@@ -113,8 +299,8 @@ std::string standardErrorProblem(int status, const std::string& errors)
     return "";
 }
 
-CaseOutcome runDialogueCase(const std::string& programPath, const DialogueCase& dialogueCase)
+CaseOutcome runDialogueCase(const std::vector<std::string>& command,
+                            const DialogueCase& dialogueCase, const RunLimits& limits)
 {
-    return dialogueCase.answerByAnswer ? runConversation(programPath, dialogueCase)
-                                       : runPiped(programPath, dialogueCase);
+    return CaseRun(command, dialogueCase, limits).run();
 }

@@ -6,6 +6,15 @@ namespace {
 
 const std::string unreadable = "CasesFileCannotBeRead";
 
+// The checker's limits, less the memory limit: AddressSanitizer reserves terabytes of address
+// space, and the suite's programs run under it in the asan workflow.
+RunLimits suiteTestLimits()
+{
+    RunLimits limits;
+    limits.memoryBytes = 0;
+    return limits;
+}
+
 std::vector<DialogueCase> casesOfKind(const std::string& casesFile, bool answerByAnswer)
 {
     std::vector<DialogueCase> chosen;
@@ -44,11 +53,12 @@ std::string caseName(const testing::TestParamInfo<DialogueCase>& info)
 void expectDialogueCase(const std::string& programPath, const DialogueCase& dialogueCase)
 {
     ASSERT_NE(dialogueCase.name, unreadable) << dialogueCase.input;
-    const CaseOutcome outcome = runDialogueCase(programPath, dialogueCase);
-    if (outcome.passed) {
+    const CaseOutcome outcome = runDialogueCase({programPath}, dialogueCase, suiteTestLimits());
+    if (outcome.passed()) {
         return;
     }
-    ADD_FAILURE() << outcome.problem << "\ninput:    " << quotedText(allInputOf(dialogueCase))
+    ADD_FAILURE() << verdictName(outcome.verdict) << ": " << outcome.problem
+                  << "\ninput:    " << quotedText(allInputOf(dialogueCase))
                   << "\nexpected: " << quotedText(outcome.expected)
                   << (dialogueCase.outputIsBeginning ? " and then anything" : "")
                   << "\nactual:   " << quotedText(outcome.output)

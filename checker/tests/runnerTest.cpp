@@ -36,10 +36,12 @@ TEST(ChildProgram, IsKilledAndReapedWhenLeftRunning)
     // it at once instead of waiting for it.
     const auto start = std::chrono::steady_clock::now();
     {
-        ChildProgram program(NEVER_READS_PATH);
+        ChildProgram program({NEVER_READS_PATH}, RunLimits{});
         // Once the prompt is there, the program waits for ever, writing nothing more (so no
         // broken pipe ends it either).
-        while (program.output().empty() && program.collect(start + std::chrono::seconds(5))) {
+        const auto deadline = start + std::chrono::seconds(5);
+        while (program.output().empty() && std::chrono::steady_clock::now() < deadline) {
+            program.step(deadline);
         }
         ASSERT_EQ(program.output(), "Nhap so dien: ");
     }
