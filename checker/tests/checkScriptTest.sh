@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Tests of ./run --check: every program of the suite passes its own cases, with and without
 # --all; deliberately wrong versions fail, with the case named and the first difference
-# shown; a version that never reads fails on its time limit instead of hanging; a path that is
-# not an executable and an unknown name are usage errors.
-#   checkScriptTest.sh <source dir> <build dir> <scratch dir>
+# shown; a version that never reads fails as soon as it waits in vain instead of hanging; a file
+# that is not a program fails, saying why; a missing path and an unknown name are usage errors.
+#   checkScriptTest.sh <source dir> <build dir> <scratch dir> [check options...]
 set -uo pipefail
 root="$1"
 build="$2"
 scratch="$3"
+shift 3
+options=("$@") # for the programs of the build under test
 rm -rf "$scratch"
 mkdir -p "$scratch"
 export FUNDAMENTALS_RUN_BUILD="$scratch/build"
@@ -33,10 +35,11 @@ expect_line() { # what, a line of the report (grep pattern)
 while read -r name kind _; do
     case "$name" in "" | "#"*) continue ;; esac
     [ "$kind" = library ] && continue
-    "$root/run" --check "$name" "$build/$name/$name" >"$scratch/report" 2>&1
+    "$root/run" --check ${options[@]+"${options[@]}"} "$name" "$build/$name/$name" >"$scratch/report" 2>&1
     expect_status "$name's own check" 0 $?
     expect_line "$name's summary" "^exercise: \([0-9]*\) of \1 cases passed; suite's choices: not run"
-    "$root/run" --check --all "$name" "$build/$name/$name" >"$scratch/report" 2>&1
+    "$root/run" --check ${options[@]+"${options[@]}"} --all "$name" "$build/$name/$name" \
+        >"$scratch/report" 2>&1
     expect_status "$name's own check with --all" 0 $?
     expect_line "$name's summary with --all" \
         "^exercise: \([0-9]*\) of \1 cases passed; suite's choices: \([0-9]*\) of \2 cases passed"
@@ -44,9 +47,9 @@ done <"$root/deliverables.txt"
 
 # A prompt without its final blank: every case fails, and the difference is shown where the
 # blank should be.
-"$root/run" --check powerbill "$build/checker/tests/promptWithoutBlank" >"$scratch/report" 2>&1
+"$root/run" --check ${options[@]+"${options[@]}"} powerbill "$build/checker/tests/promptWithoutBlank" >"$scratch/report" 2>&1
 expect_status "a prompt without its blank" 1 $?
-expect_line "the failing case" "^FAIL  Zero$"
+expect_line "the failing case" "^FAIL  Zero: wrong output$"
 expect_line "where it differs" "^      first difference at byte 13:$"
 expect_line "the expected excerpt" '^        expected "Nhap so dien: So tien phai tra la: 0 don"\.\.\.$'
 expect_line "the actual excerpt" '^        actual   "Nhap so dien:So tien phai tra la: 0 dong"$'
@@ -54,29 +57,43 @@ expect_line "the caret under the difference" '^                               \^
 expect_line "the summary" "^exercise: 0 of [0-9]* cases passed"
 
 # Computed in double: the dialogue is right, the precision cases fail.
-"$root/run" --check powerbill "$build/checker/tests/wholeInDouble" >"$scratch/report" 2>&1
+"$root/run" --check ${options[@]+"${options[@]}"} powerbill "$build/checker/tests/wholeInDouble" >"$scratch/report" 2>&1
 expect_status "computed in double" 1 $?
 expect_line "a case it passes" "^pass  FirstTier$"
-expect_line "the tier-two precision case" "^FAIL  PrecisionOfTierTwo$"
+expect_line "the tier-two precision case" "^FAIL  PrecisionOfTierTwo: wrong output$"
 expect_line "its actual output" '^      actual:   "Nhap so dien: So tien phai tra la: 94802.9 dong"$'
 
 # Never reads: both cases fail on their time limits, and the check ends.
-"$build/checker/suitecheck" "$root/checker/tests/neverReads.cases" \
+"$build/checker/suitecheck" ${options[@]+"${options[@]}"} "$root/checker/tests/neverReads.cases" \
     "$build/checker/tests/neverReads" >"$scratch/report" 2>&1
 expect_status "a version that never reads" 1 $?
-expect_line "the piped case" "^FAIL  Piped$"
-expect_line "its time limit" "^      did not end within 10 s$"
-expect_line "the answer-by-answer case" "^FAIL  AnswerByAnswer$"
+expect_line "the piped case" "^FAIL  Piped: timed out$"
+expect_line "why" "^      waited 1.5 s without writing or computing, its input closed, and did not end (stopped there)$"
+expect_line "the answer-by-answer case" "^FAIL  AnswerByAnswer: timed out$"
+
+# The limits are options of ./run --check.
+"$root/run" --check ${options[@]+"${options[@]}"} --idle-limit 0.5 powerbill \
+    "$build/checker/tests/neverReads" >"$scratch/report" 2>&1
+expect_status "a version that never reads, with a shorter idle limit" 1 $?
+expect_line "the idle limit given" "^      waited 0.5 s without writing or computing"
+
+# A file that is not a program is a failed submission, said so.
+"$root/run" --check powerbill "$root/deliverables.txt" >"$scratch/report" 2>&1
+expect_status "a path that is not executable" 1 $?
+expect_line "why it could not start" "^could not start: .*deliverables.txt is not executable: make it so with chmod +x"
 
 # Usage errors: status 2.
-"$root/run" --check powerbill "$root/deliverables.txt" >"$scratch/report" 2>&1
-expect_status "a path that is not executable" 2 $?
 "$root/run" --check powerbill "$scratch/missing" >"$scratch/report" 2>&1
 expect_status "a missing path" 2 $?
 "$root/run" --check nosuchprogram "$build/powerbill/powerbill" >"$scratch/report" 2>&1
 expect_status "an unknown name" 2 $?
 "$root/run" --check powerbill >"$scratch/report" 2>&1
 expect_status "a missing path argument" 2 $?
+"$root/run" --check --no-such-option powerbill "$build/powerbill/powerbill" >"$scratch/report" 2>&1
+expect_status "an unknown option" 2 $?
+"$root/run" --check --time-limit soon powerbill "$build/powerbill/powerbill" >"$scratch/report" 2>&1
+expect_status "a limit that is not a number" 2 $?
+expect_line "the usage" "^usage: ./run --check \[OPTIONS\] NAME PROGRAM$"
 
 echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
 [ "$failures" -eq 0 ]
