@@ -197,8 +197,9 @@ class CaseRun {
     CaseOutcome departed(const std::string& problem)
     {
         const auto contextEnd = std::min(deadline, Clock::now() + contextGrace);
-        while (!program.ended() && Clock::now() < contextEnd && !program.outputOverLimit() &&
-               !program.errorsOverLimit()) {
+        const std::size_t enough = outcome.expected.size() + contextBytes;
+        while (!program.ended() && Clock::now() < contextEnd && program.outputSize() < enough &&
+               !program.outputOverLimit() && !program.errorsOverLimit()) {
             program.step(contextEnd);
         }
         if (program.ended()) {

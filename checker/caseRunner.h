@@ -9,9 +9,10 @@
 
 // How long the output of a program that has ended is still taken in (a process it started
 // may hold its pipes open), and how much longer a run whose output can no longer match goes
-// on, so that the report shows what came next.
+// on (and how much more it may write meanwhile), so that the report shows what came next.
 constexpr std::chrono::milliseconds drainGrace{200};
 constexpr std::chrono::milliseconds contextGrace{100};
+constexpr std::size_t contextBytes = 4096;
 // How long a program that waits, its input closed to see whether it held back a prompt, has
 // to show what it held back.
 constexpr std::chrono::milliseconds probeWait{500};

@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::size_t excerptReach = 20;
 // How much of a long output a report shows.
-constexpr std::size_t shownBytes = 600;
+constexpr std::size_t shownBytes = 400;
 
 const char* const usage =
     "usage: ./run --check [OPTIONS] NAME PROGRAM\n"
@@ -153,8 +153,8 @@ std::string shownText(const std::string& text, std::size_t size)
     if (size <= shownBytes) {
         return quoted;
     }
-    return quoted + "... (" + std::to_string(size) + " bytes" +
-           (size > text.size() ? " or more: stopped at the limit)" : " in all)");
+    return quoted + "... (" + std::to_string(size) + " bytes in all" +
+           (size > text.size() ? " when it was stopped)" : ")");
 }
 
 // Where `actual` first leaves `expected`, with a short excerpt of each around it.

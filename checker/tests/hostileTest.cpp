@@ -120,6 +120,9 @@ class HostileTest : public testing::Test {
         }
         envp.push_back(nullptr);
 
+        // A descriptor the checker inherits, as from a teacher's shell: the checked program
+        // must not see it.
+        const int inherited = open("/dev/null", O_RDONLY);
         const std::string reportPath = (reports / "report").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -132,6 +135,7 @@ class HostileTest : public testing::Test {
         const auto start = Clock::now();
         const int failure = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
+        close(inherited);
         CheckRun run;
         if (failure != 0) {
             ADD_FAILURE() << "cannot start suitecheck";
@@ -340,6 +344,12 @@ const Hostile hostiles[] = {
      {},
      1,
      {"FAIL  One: wrong output", "      actual:   \"no terminal\"", summaryNonePassed},
+     10},
+    {"SeesOnlyItsStandardDescriptors",
+     built("looksForDescriptors"),
+     {},
+     0,
+     {"pass  One", "pass  Two", "pass  Three", summaryAllPassed},
      10},
     {"UnflushedPrompt",
      built("unflushedPrompt"),
