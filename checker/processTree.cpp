@@ -73,8 +73,8 @@ void reapIfChild(pid_t pid)
 void becomeSubreaper()
 {
 #ifdef __linux__
-    static const bool done = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
-    (void)done;
+    // Each time: a process made by fork does not inherit it.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
 #endif
 }
 

@@ -9,7 +9,7 @@
 // called setsid) is handed to this process instead of to init, and so stays a descendant.
 // The checker runs one program at a time in a process, so every descendant belongs to it.
 
-// Makes this process a child subreaper (once; later calls do nothing).
+// Makes this process a child subreaper.
 void becomeSubreaper();
 
 // Every process below this one, children first.

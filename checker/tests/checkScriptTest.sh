@@ -93,7 +93,7 @@ expect_status "a missing path argument" 2 $?
 expect_status "an unknown option" 2 $?
 "$root/run" --check --time-limit soon powerbill "$build/powerbill/powerbill" >"$scratch/report" 2>&1
 expect_status "a limit that is not a number" 2 $?
-expect_line "the usage" "^usage: ./run --check \[OPTIONS\] NAME PROGRAM$"
+expect_line "the usage" "^usage: ./run --check \[OPTIONS\] EXERCISE SUBMISSION...$"
 
 echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -424,11 +424,13 @@ const Unstartable unstartables[] = {
 INSTANTIATE_TEST_SUITE_P(Checker, UnstartableProgram, testing::ValuesIn(unstartables),
                          nameOf<Unstartable>);
 
-TEST_F(HostileTest, DirectoryIsAFailedSubmission)
+TEST_F(HostileTest, FolderWithoutSourcesIsNotBuilt)
 {
     const CheckRun run = check({hostileCases, reports.string()}, std::chrono::seconds(30));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.report.find("is a directory, not a program"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find("not built: " + reports.string() + " holds no C++ source"),
+              std::string::npos)
+        << run.report;
     expectNothingLeft(run);
 }
 
@@ -449,9 +451,10 @@ TEST_P(StoppedCheck, WritesWhatItHasAndLeavesNothingRunning)
         check({hostileCases, built("waitsWithoutReading")}, std::chrono::seconds(30), stop.number,
               std::chrono::milliseconds(500));
     EXPECT_EQ(stopped.status, 128 + stop.number) << stopped.report;
-    EXPECT_TRUE(holdsInOrder(stopped.report, {"stopped by " + stop.said + " during One",
+    EXPECT_TRUE(holdsInOrder(stopped.report, {"stopped before its cases were all run",
                                               "exercise: 0 of 0 cases passed; suite's choices: "
-                                              "not run (--all adds them)"}))
+                                              "not run (--all adds them)",
+                                              "stopped by " + stop.said}))
         << stopped.report;
     EXPECT_LT(stopped.seconds, 3);
     expectNothingLeft(stopped);

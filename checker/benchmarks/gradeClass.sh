@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Grades classes of powerbill submissions with the check and prints two ratios, measured in
+# one run: a class checked with --jobs 1 against the same class with one job per core, and a
+# wrong submission against a right one (each class checked with --jobs 1).
+#   gradeClass.sh SUITECHECK SOURCE_DIR SCRATCH_DIR [COPIES]
+# The right submission is the suite's own powerbill; the wrong ones are the deliberately wrong
+# versions of the checker's tests: tiers in double, a prompt without its blank, and a program
+# that never answers. COPIES (4) copies of each make up the mixed class.
+set -euo pipefail
+suitecheck="$1"
+root="$2"
+scratch="$3"
+copies="${4:-4}"
+rm -rf "$scratch"
+mkdir -p "$scratch/mixed" "$scratch/right" "$scratch/wrong"
+
+wrong="$root/checker/tests/wrongVersions"
+for i in $(seq 1 "$copies"); do
+    cp "$root/powerbill/main.cpp" "$scratch/right/right$i.cpp"
+    cp "$wrong/wholeInDouble.cpp" "$scratch/wrong/inDouble$i.cpp"
+    cp "$wrong/promptWithoutBlank.cpp" "$scratch/wrong/withoutBlank$i.cpp"
+    cp "$wrong/neverReads.cpp" "$scratch/wrong/neverReads$i.cpp"
+done
+cp "$scratch"/right/*.cpp "$scratch"/wrong/*.cpp "$scratch/mixed/"
+
+# The seconds that grading the .cpp files of a folder takes with the given options.
+grade() {
+    local folder="$1"
+    shift
+    local start end
+    start=$(date +%s.%N)
+    "$suitecheck" --suite "$root" "$@" --format csv powerbill "$folder"/*.cpp >/dev/null || true
+    end=$(date +%s.%N)
+    calc "$end - $start"
+}
+
+calc() { awk "BEGIN { print $1 }"; }
+
+cores=$(nproc)
+count() { find "$1" -name '*.cpp' | wc -l; }
+oneJob=$(grade "$scratch/mixed" --jobs 1)
+allJobs=$(grade "$scratch/mixed" --jobs "$cores")
+rightSeconds=$(grade "$scratch/right" --jobs 1)
+wrongSeconds=$(grade "$scratch/wrong" --jobs 1)
+perRight=$(calc "$rightSeconds / $(count "$scratch/right")")
+perWrong=$(calc "$wrongSeconds / $(count "$scratch/wrong")")
+printf 'mixed class of %d: --jobs 1 %.1f s, --jobs %d %.1f s: %.2f times as fast\n' \
+    "$(count "$scratch/mixed")" "$oneJob" "$cores" "$allJobs" "$(calc "$oneJob / $allJobs")"
+printf 'a right submission %.2f s, a wrong one %.2f s on average: %.2f times as long\n' \
+    "$perRight" "$perWrong" "$(calc "$perWrong / $perRight")"

@@ -1,0 +1,117 @@
+#include "checkResults.h"
+
+#include <algorithm>
+
+std::string statusName(SubmissionStatus status)
+{
+    switch (status) {
+    case SubmissionStatus::Passed:
+        return "passed";
+    case SubmissionStatus::Failed:
+        return "failed";
+    case SubmissionStatus::NotBuilt:
+        return "not-built";
+    case SubmissionStatus::NotStarted:
+        return "not-started";
+    }
+    return "unknown";
+}
+
+CaseResult resultOf(const DialogueCase& dialogueCase, CaseOutcome outcome)
+{
+    CaseResult result;
+    if (!outcome.passed()) {
+        result.difference =
+            firstDifference(outcome.expected, outcome.output, dialogueCase.outputIsBeginning);
+    }
+    outcome.output.resize(std::min(outcome.output.size(), keptBytes));
+    outcome.errors.resize(std::min(outcome.errors.size(), keptBytes));
+    outcome.expected.resize(std::min(outcome.expected.size(), 4 * keptBytes));
+    result.name = dialogueCase.name;
+    result.exercise = dialogueCase.fixedByExercise;
+    result.answerByAnswer = dialogueCase.answerByAnswer;
+    result.outputIsBeginning = dialogueCase.outputIsBeginning;
+    result.input = allInputOf(dialogueCase);
+    result.outcome = outcome;
+    return result;
+}
+
+namespace {
+
+constexpr std::size_t excerptReach = 20;
+
+std::size_t excerptStart(std::size_t at)
+{
+    return at > excerptReach ? at - excerptReach : 0;
+}
+
+// Up to excerptReach bytes of `text` on either side of `at`, quoted.
+std::string excerpt(const std::string& text, std::size_t at)
+{
+    const std::size_t from = excerptStart(at);
+    const std::string shown = text.substr(std::min(from, text.size()), 2 * excerptReach);
+    return (from > 0 ? "..." : "") + quotedText(shown) +
+           (from + shown.size() < text.size() ? "..." : "");
+}
+
+// A caret under the byte at `at` of an excerpt (both excerpts agree up to there).
+std::string caretUnder(const std::string& text, std::size_t at)
+{
+    const std::size_t from = excerptStart(at);
+    const std::string before = quotedText(text.substr(from, at - from));
+    const std::size_t column = (from > 0 ? 3 : 0) + before.size() - 1; // less the closing quote
+    return std::string(column, ' ') + "^";
+}
+
+Count countOf(const std::vector<CaseResult>& cases, bool exercise)
+{
+    Count count;
+    for (const CaseResult& result : cases) {
+        if (result.exercise == exercise) {
+            ++count.total;
+            count.passed += result.outcome.passed() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+std::string firstDifference(const std::string& expected, const std::string& actual,
+                            bool onlyBeginning)
+{
+    const auto mismatch =
+        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+    const auto at = static_cast<std::size_t>(mismatch.first - expected.begin());
+    if (at == expected.size() && (at == actual.size() || onlyBeginning)) {
+        return "";
+    }
+    return "first difference at byte " + std::to_string(at) + ":\n" + "  expected " +
+           excerpt(expected, at) + "\n" + "  actual   " + excerpt(actual, at) + "\n" +
+           "           " + caretUnder(expected, at) + "\n";
+}
+
+Count SubmissionResult::exercise() const
+{
+    return countOf(cases, true);
+}
+
+Count SubmissionResult::suite() const
+{
+    return countOf(cases, false);
+}
+
+void SubmissionResult::settle()
+{
+    if (status != SubmissionStatus::Passed) {
+        return;
+    }
+    for (const CaseResult& result : cases) {
+        if (!result.outcome.passed()) {
+            status = SubmissionStatus::Failed;
+        }
+    }
+    if (interrupted) {
+        status = SubmissionStatus::Failed;
+    }
+}

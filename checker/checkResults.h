@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "caseRunner.h"
+#include "dialogueCases.h"
+
+// What became of one submission as a whole, as a word that stays the same in every report.
+enum class SubmissionStatus { Passed, Failed, NotBuilt, NotStarted };
+std::string statusName(SubmissionStatus status); // "passed", "failed", "not-built", ...
+
+// How much of a case's output and standard error is kept for the reports once it has been
+// judged, so that a class of flooding programs still fits in a few MB.
+constexpr std::size_t keptBytes = 1024;
+
+// One case as it was run on a submission.
+struct CaseResult {
+    std::string name;
+    bool exercise = true;        // false: a choice of this suite
+    bool answerByAnswer = false; // the answers were given each after its prompt
+    bool outputIsBeginning = false;
+    std::string input;      // all that the case types
+    CaseOutcome outcome;    // its output and errors cut to keptBytes
+    std::string difference; // where the output first differs, as the text report shows it
+};
+
+// The result of a case, its difference worked out on the whole output before the output is
+// cut to keptBytes.
+CaseResult resultOf(const DialogueCase& dialogueCase, CaseOutcome outcome);
+
+// The lines of a text report that show where `actual` first leaves `expected`, with a short
+// excerpt of each and a caret under the difference; empty when it does not (the case failed
+// for another reason).
+std::string firstDifference(const std::string& expected, const std::string& actual,
+                            bool onlyBeginning);
+
+struct Count {
+    int passed = 0;
+    int total = 0;
+};
+
+// One submission: how it went, with the cases run on it in the order of the cases file.
+struct SubmissionResult {
+    std::string submission; // as given on the command line
+    SubmissionStatus status = SubmissionStatus::Passed;
+    std::string message; // the compiler's output, or why it could not start; else empty
+    std::vector<CaseResult> cases;
+    bool interrupted = false; // the check was stopped before its cases were all run
+
+    Count exercise() const;
+    Count suite() const;
+    // The status its cases give, once they have all been run.
+    void settle();
+};
+
+// The whole check: the exercise as given, whether the suite's choices were run, and each
+// submission in the order given.
+struct CheckResult {
+    std::string exercise;
+    bool all = false;
+    std::vector<SubmissionResult> submissions;
+    int stoppedBy = 0; // the signal that stopped the check, or 0
+};

@@ -1,0 +1,393 @@
+#include "reports.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// How much of a long text the text report shows.
+constexpr std::size_t shownBytes = 400;
+
+// The length of the valid UTF-8 sequence that starts at `at`, or 0.
+std::size_t validSequence(const std::string& text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned int codePoint = 0;
+    unsigned int smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1Fu;
+        smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0Fu;
+        smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07u;
+        smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (byte(at + i) & 0x3Fu);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    return codePoint < smallest || codePoint > 0x10FFFF || surrogate ? 0 : length;
+}
+
+const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD
+
+std::string hexCode(unsigned int value, int digits)
+{
+    std::ostringstream text;
+    text << std::hex << std::setw(digits) << std::setfill('0') << value;
+    return text.str();
+}
+
+std::string jsonString(const std::string& raw)
+{
+    const std::string text = validUtf8(raw);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else if (byte < 0x20) {
+            quoted += "\\u" + hexCode(byte, 4);
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string jsonOrNull(const std::string& text)
+{
+    return text.empty() ? "null" : jsonString(text);
+}
+
+std::string jsonCount(const Count& count)
+{
+    return "{\"passed\": " + std::to_string(count.passed) +
+           ", \"total\": " + std::to_string(count.total) + "}";
+}
+
+// A text for XML, in an attribute or between tags: characters that XML 1.0 cannot hold at
+// all (control characters, U+FFFE and U+FFFF) become U+FFFD.
+std::string xmlText(const std::string& raw, bool inAttribute)
+{
+    const std::string text = validUtf8(raw);
+    std::string escaped;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '&') {
+            escaped += "&amp;";
+        } else if (c == '<') {
+            escaped += "&lt;";
+        } else if (c == '>') {
+            escaped += "&gt;";
+        } else if (c == '"') {
+            escaped += "&quot;";
+        } else if (c == '\'') {
+            escaped += "&apos;";
+        } else if (c == '\n' || c == '\t' || c == '\r') {
+            escaped += inAttribute ? "&#" + std::to_string(byte) + ";" : std::string(1, c);
+        } else if (byte < 0x20) {
+            escaped += replacement;
+        } else if (byte == 0xEF && text.compare(i, 2, "\xEF\xBF") == 0 && i + 2 < text.size() &&
+                   (static_cast<unsigned char>(text[i + 2]) == 0xBE ||
+                    static_cast<unsigned char>(text[i + 2]) == 0xBF)) {
+            escaped += replacement;
+            i += 2;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string csvField(const std::string& raw)
+{
+    const std::string text = validUtf8(raw);
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+std::string secondsText(double seconds)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(3) << seconds;
+    return text.str();
+}
+
+// A text of `size` bytes in all, of which `text` was kept, quoted; a long one is cut short and
+// its size said.
+std::string shownText(const std::string& text, std::size_t size)
+{
+    const std::string quoted = quotedText(text.substr(0, shownBytes));
+    if (size <= shownBytes) {
+        return quoted;
+    }
+    return quoted + "... (" + std::to_string(size) + " bytes in all)";
+}
+
+std::string verdictText(Verdict verdict)
+{
+    std::string text = verdictName(verdict);
+    std::replace(text.begin(), text.end(), '-', ' ');
+    return text;
+}
+
+std::string indented(const std::string& lines, const std::string& indent)
+{
+    std::istringstream text(lines);
+    std::string line;
+    std::string result;
+    while (std::getline(text, line)) {
+        result += indent + line + "\n";
+    }
+    return result;
+}
+
+// The lines under "FAIL  NAME": what happened, the input, the outputs and their difference.
+std::string failureText(const CaseResult& result)
+{
+    const CaseOutcome& outcome = result.outcome;
+    std::ostringstream out;
+    out << outcome.problem << "\n";
+    if (result.answerByAnswer) {
+        out << "answers:  " << shownText(result.input, result.input.size())
+            << " (each after its prompt)\n";
+    } else {
+        out << "input:    " << shownText(result.input, result.input.size()) << "\n";
+    }
+    out << "expected: " << shownText(outcome.expected, outcome.expected.size())
+        << (result.outputIsBeginning ? " and then anything" : "") << "\n"
+        << "actual:   " << shownText(outcome.output, outcome.outputSize) << "\n"
+        << result.difference;
+    if (outcome.errorsSize > 0) {
+        out << "standard error: " << shownText(outcome.errors, outcome.errorsSize) << "\n";
+    }
+    return out.str();
+}
+
+std::string countText(const Count& count)
+{
+    return std::to_string(count.passed) + " of " + std::to_string(count.total);
+}
+
+// Why a submission has no cases, as its report says it: "not built", "could not start".
+std::string problemHeading(SubmissionStatus status)
+{
+    return status == SubmissionStatus::NotBuilt ? "not built" : "could not start";
+}
+
+std::string statusText(const SubmissionResult& submission)
+{
+    std::string text = statusName(submission.status);
+    std::replace(text.begin(), text.end(), '-', ' ');
+    return submission.interrupted ? text + " (stopped)" : text;
+}
+
+bool hasProblem(const SubmissionResult& submission)
+{
+    return submission.status == SubmissionStatus::NotBuilt ||
+           submission.status == SubmissionStatus::NotStarted;
+}
+
+} // namespace
+
+std::string validUtf8(const std::string& text)
+{
+    std::string valid;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = validSequence(text, at);
+        if (length == 0) {
+            valid += replacement;
+            ++at;
+        } else {
+            valid.append(text, at, length);
+            at += length;
+        }
+    }
+    return valid;
+}
+
+void writeCaseText(std::ostream& out, const CaseResult& result)
+{
+    const CaseOutcome& outcome = result.outcome;
+    out << (outcome.passed() ? "pass  " : "FAIL  ") << result.name
+        << (result.exercise ? "" : "  (suite's choice)")
+        << (outcome.passed() ? "" : ": " + verdictText(outcome.verdict)) << "\n";
+    if (!outcome.passed()) {
+        out << indented(failureText(result), "      ");
+    }
+}
+
+void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submission, bool all)
+{
+    if (hasProblem(submission)) {
+        const std::string& message = submission.message;
+        const std::size_t lineBreak = message.find('\n');
+        if (lineBreak == std::string::npos || lineBreak + 1 == message.size()) {
+            out << problemHeading(submission.status) << ": " << message.substr(0, lineBreak)
+                << "\n";
+        } else {
+            out << problemHeading(submission.status) << ":\n" << indented(message, "      ");
+        }
+    }
+    if (submission.interrupted) {
+        out << "stopped before its cases were all run\n";
+    }
+    out << "exercise: " << countText(submission.exercise()) << " cases passed; "
+        << (all ? "suite's choices: " + countText(submission.suite()) + " cases passed"
+                : std::string("suite's choices: not run (--all adds them)"))
+        << "\n";
+}
+
+void writeTableText(std::ostream& out, const CheckResult& check)
+{
+    std::vector<std::vector<std::string>> rows = {{"submission", "exercise", "suite", "status"}};
+    for (const SubmissionResult& submission : check.submissions) {
+        rows.push_back({submission.submission, countText(submission.exercise()),
+                        check.all ? countText(submission.suite()) : "-", statusText(submission)});
+    }
+    std::vector<std::size_t> widths(4, 0);
+    for (const auto& row : rows) {
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            widths[column] = std::max(widths[column], row[column].size());
+        }
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            line += row[column];
+            if (column + 1 < row.size()) {
+                line += std::string(widths[column] - row[column].size() + 2, ' ');
+            }
+        }
+        out << line << "\n";
+    }
+}
+
+void writeJson(std::ostream& out, const CheckResult& check)
+{
+    out << "{\n  \"version\": 1,\n  \"exercise\": " << jsonString(check.exercise)
+        << ",\n  \"interrupted\": " << (check.stoppedBy != 0 ? "true" : "false")
+        << ",\n  \"submissions\": [";
+    const char* submissionSeparator = "\n";
+    for (const SubmissionResult& submission : check.submissions) {
+        out << submissionSeparator
+            << "    {\n      \"submission\": " << jsonString(submission.submission)
+            << ",\n      \"status\": " << jsonString(statusName(submission.status))
+            << ",\n      \"message\": " << jsonOrNull(submission.message)
+            << ",\n      \"exercise\": " << jsonCount(submission.exercise())
+            << ",\n      \"suite\": " << (check.all ? jsonCount(submission.suite()) : "null")
+            << ",\n      \"cases\": [";
+        const char* caseSeparator = "\n";
+        for (const CaseResult& result : submission.cases) {
+            const CaseOutcome& outcome = result.outcome;
+            out << caseSeparator << "        {\"name\": " << jsonString(result.name)
+                << ", \"kind\": " << (result.exercise ? "\"exercise\"" : "\"suite\"")
+                << ", \"verdict\": " << jsonString(verdictName(outcome.verdict))
+                << ", \"message\": " << jsonOrNull(outcome.problem)
+                << ", \"input\": " << jsonString(result.input)
+                << ", \"expected\": " << jsonString(outcome.expected)
+                << ", \"actual\": " << jsonString(outcome.output)
+                << ", \"actual_bytes\": " << outcome.outputSize
+                << ", \"standard_error\": " << jsonString(outcome.errors) << ", \"exit_status\": "
+                << (outcome.status >= 0 ? std::to_string(outcome.status) : "null")
+                << ", \"seconds\": " << secondsText(outcome.seconds) << "}";
+            caseSeparator = ",\n";
+        }
+        out << (submission.cases.empty() ? "]" : "\n      ]") << "\n    }";
+        submissionSeparator = ",\n";
+    }
+    out << (check.submissions.empty() ? "]" : "\n  ]") << "\n}\n";
+}
+
+void writeJunit(std::ostream& out, const CheckResult& check)
+{
+    const std::string className = xmlText(check.exercise, true);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<testsuites name=\"" << className << "\">\n";
+    for (const SubmissionResult& submission : check.submissions) {
+        int failures = 0;
+        double seconds = 0;
+        for (const CaseResult& result : submission.cases) {
+            failures += result.outcome.passed() ? 0 : 1;
+            seconds += result.outcome.seconds;
+        }
+        const int errors = hasProblem(submission) ? 1 : 0;
+        out << "  <testsuite name=\"" << xmlText(submission.submission, true) << "\" tests=\""
+            << submission.cases.size() + static_cast<std::size_t>(errors) << "\" failures=\""
+            << failures << "\" errors=\"" << errors << "\" time=\"" << secondsText(seconds)
+            << "\">\n";
+        if (hasProblem(submission)) {
+            const std::string heading = problemHeading(submission.status);
+            out << "    <testcase classname=\"" << className << "\" name=\""
+                << (submission.status == SubmissionStatus::NotBuilt ? "build" : "start")
+                << "\" time=\"0\">\n      <error message=\"" << heading << "\" type=\""
+                << statusName(submission.status) << "\">" << xmlText(submission.message, false)
+                << "</error>\n    </testcase>\n";
+        }
+        for (const CaseResult& result : submission.cases) {
+            const CaseOutcome& outcome = result.outcome;
+            out << "    <testcase classname=\"" << className << "\" name=\""
+                << xmlText(result.name, true) << "\" time=\"" << secondsText(outcome.seconds)
+                << "\"";
+            if (outcome.passed()) {
+                out << "/>\n";
+                continue;
+            }
+            out << ">\n      <failure message=\""
+                << xmlText(verdictText(outcome.verdict) + ": " + outcome.problem, true)
+                << "\" type=\"" << verdictName(outcome.verdict) << "\">"
+                << xmlText(failureText(result), false) << "</failure>\n    </testcase>\n";
+        }
+        out << "  </testsuite>\n";
+    }
+    out << "</testsuites>\n";
+}
+
+void writeCsv(std::ostream& out, const CheckResult& check)
+{
+    // Lines end with CR LF, as RFC 4180 has them.
+    out << "submission,status,exercise_passed,exercise_total,suite_passed,suite_total\r\n";
+    for (const SubmissionResult& submission : check.submissions) {
+        const Count exercise = submission.exercise();
+        const Count suite = submission.suite();
+        out << csvField(submission.submission) << "," << statusName(submission.status) << ","
+            << exercise.passed << "," << exercise.total << ","
+            << (check.all ? std::to_string(suite.passed) : "") << ","
+            << (check.all ? std::to_string(suite.total) : "") << "\r\n";
+    }
+}

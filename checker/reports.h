@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "checkResults.h"
+
+// The reports of a check. Text is for a person and is written as the check goes: each case's
+// lines as soon as it ends. JSON, JUnit XML and CSV are for machines and are written once, at
+// the end; each stays valid whatever the programs wrote (every byte that is not valid UTF-8
+// becomes U+FFFD, and what a format cannot hold is escaped).
+
+// A case: "pass  NAME", or "FAIL  NAME: verdict" and the lines that show what went wrong.
+void writeCaseText(std::ostream& out, const CaseResult& result);
+// What ends a submission's section: why it was not built or could not start, if so, and the
+// count of cases passed.
+void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submission, bool all);
+// The table of every submission, after their sections.
+void writeTableText(std::ostream& out, const CheckResult& check);
+
+void writeJson(std::ostream& out, const CheckResult& check);
+void writeJunit(std::ostream& out, const CheckResult& check);
+void writeCsv(std::ostream& out, const CheckResult& check);
+
+// A text as valid UTF-8: each byte that does not belong to a valid sequence becomes U+FFFD.
+std::string validUtf8(const std::string& text);
