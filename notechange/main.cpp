@@ -3,6 +3,7 @@
 // asked for again.
 #include <iostream>
 #include <limits>
+#include <string>
 
 // The input policy, defined at the bottom of this file.
 void writePrompt(const char* text);
@@ -48,7 +49,8 @@ int main()
 // ---- Input policy: this block is the same in every program that reads numbers ----
 // An answer that is not a number (letters, a lone sign, a value outside the type's range)
 // has the rest of its line discarded and is asked for again. Once the input has ended no
-// prompt is written any more: nobody is left to answer it.
+// prompt is written any more: nobody is left to answer it. A line may end with "\r\n", as
+// text saved on Windows does: that "\r" belongs to the line break, never to an answer.
 
 // Writes a prompt or a retry message, unless the input has already ended.
 void writePrompt(const char* text)
@@ -93,6 +95,27 @@ bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check
         if (!readNumber(value, retryPrompt)) {
             return false;
         }
+    }
+    return true;
+}
+// Discards the line break after a number: "\n", or "\r\n" as a whole. Anything else in its
+// place is one character, and only that character is discarded.
+void discardLineBreak()
+{
+    if (std::cin.get() == '\r' && std::cin.peek() == '\n') {
+        std::cin.get();
+    }
+}
+
+// Reads a whole line, blanks included, into `line`, without its line break. False when the
+// input ends first.
+bool readLine(std::string& line)
+{
+    if (!std::getline(std::cin, line)) {
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
     }
     return true;
 }
