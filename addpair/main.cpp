@@ -11,7 +11,7 @@ template <typename Number>
 bool readNumber(Number& value, const char* retryPrompt);
 template <typename Number, typename Check>
 bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check isAcceptable);
-int reportEndOfInput();
+int endStatus(bool answered);
 
 // The sum modulo 2^32, as 32-bit hardware adds: the addition is done in unsigned arithmetic,
 // which wraps by definition, because a signed overflow would be undefined behaviour.
@@ -36,11 +36,11 @@ int main()
     int second = 0;
     if (!askNumber(firstPrompt, firstPrompt, first, anyNumber) ||
         !askNumber(secondPrompt, secondPrompt, second, anyNumber)) {
-        return reportEndOfInput();
+        return endStatus(false);
     }
     std::cout << "Tong cua 2 so " << first << " va " << second << " la "
               << sumTwoNum(first, second);
-    return 0;
+    return endStatus(true);
 }
 
 // ---- Input policy: this block is the same in every program that reads numbers ----
@@ -118,10 +118,19 @@ bool readLine(std::string& line)
 }
 // ---- End of the input policy ----
 
-// At the end of input before an accepted answer the program has not done its job: one line
-// on standard error and exit status 1.
-int reportEndOfInput()
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), or the input ended before an answer
+// was accepted, the program has not done its job: it says why in one line on standard error
+// and exits with status 1.
+int endStatus(bool answered)
 {
-    std::cerr << "addpair: input ended before an answer was accepted\n";
-    return 1;
+    if (!std::cout.flush()) {
+        std::cerr << "addpair: cannot write standard output\n";
+        return 1;
+    }
+    if (!answered) {
+        std::cerr << "addpair: input ended before an answer was accepted\n";
+        return 1;
+    }
+    return 0;
 }

@@ -12,7 +12,7 @@ template <typename Number>
 bool readNumber(Number& value, const char* retryPrompt);
 template <typename Number, typename Check>
 bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check isAcceptable);
-int reportEndOfInput();
+int endStatus(bool answered);
 
 // The taxi fare for a distance of at least 0 km: 15000 dong for the first kilometre, 13500
 // a kilometre up to 5 km, 11000 a kilometre beyond, and 10 % off the whole fare over
@@ -46,13 +46,13 @@ int main()
     float distance = 0;
     if (!askNumber("Nhap so km: ", "Khong hop le, vui long nhap lai: ", distance,
                    isValidDistance)) {
-        return reportEndOfInput();
+        return endStatus(false);
     }
     if (distance == 0.0f) {
         distance = 0.0f; // "-0" reads as negative zero, which would print as -0
     }
     std::cout << "Gia taxi la: " << TinhTienTaxi(distance) << " dong";
-    return 0;
+    return endStatus(true);
 }
 
 // ---- Input policy: this block is the same in every program that reads numbers ----
@@ -130,10 +130,19 @@ bool readLine(std::string& line)
 }
 // ---- End of the input policy ----
 
-// At the end of input before an accepted answer the program has not done its job: one line
-// on standard error and exit status 1.
-int reportEndOfInput()
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), or the input ended before an answer
+// was accepted, the program has not done its job: it says why in one line on standard error
+// and exits with status 1.
+int endStatus(bool answered)
 {
-    std::cerr << "cabfare: input ended before an answer was accepted\n";
-    return 1;
+    if (!std::cout.flush()) {
+        std::cerr << "cabfare: cannot write standard output\n";
+        return 1;
+    }
+    if (!answered) {
+        std::cerr << "cabfare: input ended before an answer was accepted\n";
+        return 1;
+    }
+    return 0;
 }

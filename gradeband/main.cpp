@@ -11,7 +11,7 @@ template <typename Number>
 bool readNumber(Number& value, const char* retryPrompt);
 template <typename Number, typename Check>
 bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check isAcceptable);
-int reportEndOfInput();
+int endStatus(bool answered);
 
 bool isNotNegative(float mark)
 {
@@ -61,10 +61,10 @@ int main()
     float hoa = 0;
     if (!readMark("Nhap diem Toan: ", toan) || !readMark("Nhap diem Ly: ", ly) ||
         !readMark("Nhap diem Hoa: ", hoa)) {
-        return reportEndOfInput();
+        return endStatus(false);
     }
     std::cout << bandOf(averageOf(toan, ly, hoa));
-    return 0;
+    return endStatus(true);
 }
 
 // ---- Input policy: this block is the same in every program that reads numbers ----
@@ -142,10 +142,19 @@ bool readLine(std::string& line)
 }
 // ---- End of the input policy ----
 
-// At the end of input before an accepted answer the program has not done its job: one line
-// on standard error and exit status 1.
-int reportEndOfInput()
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), or the input ended before an answer
+// was accepted, the program has not done its job: it says why in one line on standard error
+// and exits with status 1.
+int endStatus(bool answered)
 {
-    std::cerr << "gradeband: input ended before an answer was accepted\n";
-    return 1;
+    if (!std::cout.flush()) {
+        std::cerr << "gradeband: cannot write standard output\n";
+        return 1;
+    }
+    if (!answered) {
+        std::cerr << "gradeband: input ended before an answer was accepted\n";
+        return 1;
+    }
+    return 0;
 }

@@ -11,7 +11,7 @@ template <typename Number>
 bool readNumber(Number& value, const char* retryPrompt);
 template <typename Number, typename Check>
 bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check isAcceptable);
-int reportEndOfInput();
+int endStatus(bool answered);
 
 // Numbers above 12 pass: they are answered with "Do not exist", not asked again.
 bool isPositive(int month)
@@ -26,14 +26,14 @@ int main()
                                       "September", "October",  "November", "December"};
     int month = 0;
     if (!askNumber("Nhap thang: ", "Loi, vui long nhap lai: ", month, isPositive)) {
-        return reportEndOfInput();
+        return endStatus(false);
     }
     if (month <= 12) {
         std::cout << monthNames[month - 1];
     } else {
         std::cout << "Do not exist";
     }
-    return 0;
+    return endStatus(true);
 }
 
 // ---- Input policy: this block is the same in every program that reads numbers ----
@@ -111,10 +111,19 @@ bool readLine(std::string& line)
 }
 // ---- End of the input policy ----
 
-// At the end of input before an accepted answer the program has not done its job: one line
-// on standard error and exit status 1.
-int reportEndOfInput()
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), or the input ended before an answer
+// was accepted, the program has not done its job: it says why in one line on standard error
+// and exits with status 1.
+int endStatus(bool answered)
 {
-    std::cerr << "monthname: input ended before an answer was accepted\n";
-    return 1;
+    if (!std::cout.flush()) {
+        std::cerr << "monthname: cannot write standard output\n";
+        return 1;
+    }
+    if (!answered) {
+        std::cerr << "monthname: input ended before an answer was accepted\n";
+        return 1;
+    }
+    return 0;
 }

@@ -12,7 +12,7 @@ template <typename Number>
 bool readNumber(Number& value, const char* retryPrompt);
 template <typename Number, typename Check>
 bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check isAcceptable);
-int reportEndOfInput();
+int endStatus(bool answered);
 
 // Only whole multiples of 500 dong can be paid in notes of 2000, 1000 and 500.
 bool isValidAmount(int amount)
@@ -25,7 +25,7 @@ int main()
     int amount = 0;
     if (!askNumber("Nhap so tien: ", "So tien khong hop le, vui long nhap lai: ", amount,
                    isValidAmount)) {
-        return reportEndOfInput();
+        return endStatus(false);
     }
     // Whole integers throughout, so that every amount gives exact counts.
     const int thousands = amount / 1000;
@@ -43,7 +43,7 @@ int main()
     if (hasHalfThousand) {
         std::cout << " va 1 to 500 dong";
     }
-    return 0;
+    return endStatus(true);
 }
 
 // ---- Input policy: this block is the same in every program that reads numbers ----
@@ -121,10 +121,19 @@ bool readLine(std::string& line)
 }
 // ---- End of the input policy ----
 
-// At the end of input before an accepted answer the program has not done its job: one line
-// on standard error and exit status 1.
-int reportEndOfInput()
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), or the input ended before an answer
+// was accepted, the program has not done its job: it says why in one line on standard error
+// and exits with status 1.
+int endStatus(bool answered)
 {
-    std::cerr << "notechange: input ended before an answer was accepted\n";
-    return 1;
+    if (!std::cout.flush()) {
+        std::cerr << "notechange: cannot write standard output\n";
+        return 1;
+    }
+    if (!answered) {
+        std::cerr << "notechange: input ended before an answer was accepted\n";
+        return 1;
+    }
+    return 0;
 }

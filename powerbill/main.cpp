@@ -13,7 +13,7 @@ template <typename Number>
 bool readNumber(Number& value, const char* retryPrompt);
 template <typename Number, typename Check>
 bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check isAcceptable);
-int reportEndOfInput();
+int endStatus(bool answered);
 
 // The amount to pay for a consumption of electricity units, under six tiers. Each tier's
 // base amount is the full charge of all lower tiers, so the amount is continuous at every
@@ -57,13 +57,13 @@ int main()
     float consumption = 0;
     if (!askNumber("Nhap so dien: ", "Khong hop le, vui long nhap lai: ", consumption,
                    isValidConsumption)) {
-        return reportEndOfInput();
+        return endStatus(false);
     }
     if (consumption == 0.0f) {
         consumption = 0.0f; // "-0" reads as negative zero, which would print as -0
     }
     std::cout << "So tien phai tra la: " << TinhTienDien(consumption) << " dong";
-    return 0;
+    return endStatus(true);
 }
 
 // ---- Input policy: this block is the same in every program that reads numbers ----
@@ -141,10 +141,19 @@ bool readLine(std::string& line)
 }
 // ---- End of the input policy ----
 
-// At the end of input before an accepted answer the program has not done its job: one line
-// on standard error and exit status 1.
-int reportEndOfInput()
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), or the input ended before an answer
+// was accepted, the program has not done its job: it says why in one line on standard error
+// and exits with status 1.
+int endStatus(bool answered)
 {
-    std::cerr << "powerbill: input ended before an answer was accepted\n";
-    return 1;
+    if (!std::cout.flush()) {
+        std::cerr << "powerbill: cannot write standard output\n";
+        return 1;
+    }
+    if (!answered) {
+        std::cerr << "powerbill: input ended before an answer was accepted\n";
+        return 1;
+    }
+    return 0;
 }
