@@ -119,6 +119,7 @@ bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check
     }
     return true;
 }
+
 // Discards the line break after a number: "\n", or "\r\n" as a whole. Anything else in its
 // place is one character, and only that character is discarded.
 void discardLineBreak()
