@@ -25,9 +25,10 @@ shift 2
 options=("$@")
 
 if [ "$wine" = yes ]; then
-    # Wine's own prefix, made once; the wineserver is kept running between the runs and
-    # stopped at the end, whatever happens.
-    export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
+    # Wine's own prefix, made once, without the .NET and HTML engines that it would offer to
+    # download; the wineserver is kept running between the runs and stopped at the end,
+    # whatever happens.
+    export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         wineboot --init </dev/null >"$build/wineboot.log" 2>&1
     fi
@@ -51,7 +52,7 @@ while read -r name kind _; do
         cat >"$program" <<WRAPPER
 #!/usr/bin/env bash
 # $name.exe under Wine, its standard output with "\\r\\n" read as "\\n".
-export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all
+export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree=;mshtml='
 wine '$build/$name/$name.exe' | perl '$root/testsupport/scripts/crlfAsLf.pl'
 exit "\${PIPESTATUS[0]}"
 WRAPPER
