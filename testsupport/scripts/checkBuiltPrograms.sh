@@ -61,7 +61,7 @@ WRAPPER
     echo "== $name"
     checked=$((checked + 1))
     if ! "$suitecheck" --all "${options[@]}" "$root/$name/tests/dialogue.cases" "$program" \
-        >"$build/check-$name.txt" 2>&1; then
+        </dev/null >"$build/check-$name.txt" 2>&1; then
         grep -v '^pass ' "$build/check-$name.txt" || true
         failed+=("$name")
     else
