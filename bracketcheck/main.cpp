@@ -88,8 +88,20 @@ bool isAllRoundBracket(std::string text)
     return pairsUp(text, '(');
 }
 
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), the program has not done its job: it
+// says so in one line on standard error and exits with status 1.
+int endStatus()
+{
+    if (!std::cout.flush()) {
+        std::cerr << "bracketcheck: cannot write standard output\n";
+        return 1;
+    }
+    return 0;
+}
+
 int main()
 {
     std::cout << static_cast<int>('}'); // the character code of the closing curly bracket
-    return 0;
+    return endStatus();
 }

@@ -39,6 +39,18 @@ class linkedList {
     }
 };
 
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), the program has not done its job: it
+// says so in one line on standard error and exits with status 1.
+int endStatus()
+{
+    if (!std::cout.flush()) {
+        std::cerr << "chainlet: cannot write standard output\n";
+        return 1;
+    }
+    return 0;
+}
+
 int main()
 {
     linkedList* list = new linkedList(); // kept, with its nodes, until the program ends
@@ -46,5 +58,5 @@ int main()
     list->addNode(2);
     list->addNode(3);
     list->printList();
-    return 0;
+    return endStatus();
 }

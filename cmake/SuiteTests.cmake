@@ -37,6 +37,13 @@ add_test(NAME run_script_as_a_learner_uses_it
         ${CMAKE_BINARY_DIR}/runScriptTest)
 set_tests_properties(run_script_as_a_learner_uses_it PROPERTIES TIMEOUT 600)
 
+# A checkout made with Windows line ends asked for (core.autocrlf=true) still gets every file
+# as committed, "\n" line ends and all, and its ./run starts.
+add_test(NAME checkout_keeps_line_feeds
+    COMMAND ${PROJECT_SOURCE_DIR}/testsupport/scripts/lineEndsTest.sh ${PROJECT_SOURCE_DIR}
+        ${CMAKE_BINARY_DIR}/lineEndsTest)
+set_tests_properties(checkout_keeps_line_feeds PROPERTIES SKIP_RETURN_CODE 77)
+
 # In a coverage build: the report, run by the coverage-report test preset after every other
 # test has run.
 if(FUNDAMENTALS_COVERAGE)

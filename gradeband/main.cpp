@@ -2,6 +2,7 @@
 // is negative, and prints the one word that classifies their average.
 #include <iostream>
 #include <limits>
+#include <string>
 
 // The input policy, defined at the bottom of this file.
 void writePrompt(const char* text);
@@ -10,7 +11,7 @@ template <typename Number>
 bool readNumber(Number& value, const char* retryPrompt);
 template <typename Number, typename Check>
 bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check isAcceptable);
-int reportEndOfInput();
+int endStatus(bool answered);
 
 bool isNotNegative(float mark)
 {
@@ -60,16 +61,17 @@ int main()
     float hoa = 0;
     if (!readMark("Nhap diem Toan: ", toan) || !readMark("Nhap diem Ly: ", ly) ||
         !readMark("Nhap diem Hoa: ", hoa)) {
-        return reportEndOfInput();
+        return endStatus(false);
     }
     std::cout << bandOf(averageOf(toan, ly, hoa));
-    return 0;
+    return endStatus(true);
 }
 
 // ---- Input policy: this block is the same in every program that reads numbers ----
 // An answer that is not a number (letters, a lone sign, a value outside the type's range)
 // has the rest of its line discarded and is asked for again. Once the input has ended no
-// prompt is written any more: nobody is left to answer it.
+// prompt is written any more: nobody is left to answer it. A line may end with "\r\n", as
+// text saved on Windows does: that "\r" belongs to the line break, never to an answer.
 
 // Writes a prompt or a retry message, unless the input has already ended.
 void writePrompt(const char* text)
@@ -117,12 +119,43 @@ bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check
     }
     return true;
 }
+
+// Discards the line break after a number: "\n", or "\r\n" as a whole. Anything else in its
+// place is one character, and only that character is discarded.
+void discardLineBreak()
+{
+    if (std::cin.get() == '\r' && std::cin.peek() == '\n') {
+        std::cin.get();
+    }
+}
+
+// Reads a whole line, blanks included, into `line`, without its line break. False when the
+// input ends first.
+bool readLine(std::string& line)
+{
+    if (!std::getline(std::cin, line)) {
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return true;
+}
 // ---- End of the input policy ----
 
-// At the end of input before an accepted answer the program has not done its job: one line
-// on standard error and exit status 1.
-int reportEndOfInput()
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), or the input ended before an answer
+// was accepted, the program has not done its job: it says why in one line on standard error
+// and exits with status 1.
+int endStatus(bool answered)
 {
-    std::cerr << "gradeband: input ended before an answer was accepted\n";
-    return 1;
+    if (!std::cout.flush()) {
+        std::cerr << "gradeband: cannot write standard output\n";
+        return 1;
+    }
+    if (!answered) {
+        std::cerr << "gradeband: input ended before an answer was accepted\n";
+        return 1;
+    }
+    return 0;
 }

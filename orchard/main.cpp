@@ -86,6 +86,18 @@ class btree {
     node* rootNode;
 };
 
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), the program has not done its job: it
+// says so in one line on standard error and exits with status 1.
+int endStatus()
+{
+    if (!std::cout.flush()) {
+        std::cerr << "orchard: cannot write standard output\n";
+        return 1;
+    }
+    return 0;
+}
+
 int main()
 {
     btree* tree = new btree();
@@ -100,5 +112,5 @@ int main()
     std::cout << tree->size(tree->getRoot()) << std::endl;
     std::cout << tree->minValue(tree->getRoot());
     delete tree; // the tree object only: its nodes stay allocated until the program ends
-    return 0;
+    return endStatus();
 }

@@ -17,6 +17,18 @@ void askRoleFigures(staff& member)
     std::cout << '\n';
 }
 
+// How the program ends: its output is flushed, and the exit status returned. When a write to
+// standard output failed (a full disk, for instance), the program has not done its job: it
+// says so in one line on standard error and exits with status 1.
+int endStatus()
+{
+    if (!std::cout.flush()) {
+        std::cerr << "rosterlite_example: cannot write standard output\n";
+        return 1;
+    }
+    return 0;
+}
+
 int main()
 {
     programmer ann;
@@ -33,5 +45,5 @@ int main()
         std::cout << member->getName() << " (" << member->getId() << "): salary "
                   << member->calSalary() << '\n';
     }
-    return 0;
+    return endStatus();
 }

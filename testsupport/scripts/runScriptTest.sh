@@ -2,7 +2,8 @@
 # Tests of ./run as a learner uses it: the list, an unknown name, a missing tool, a piped
 # run that passes every byte through unchanged, a run at a terminal (under `script`, which
 # gives the program a pseudo-terminal) that ends an open last line and keeps the exit status,
-# and a run on a machine without Ninja and without GoogleTest.
+# a run on a machine without Ninja and without GoogleTest, and a run with a multi-config
+# generator named by CMAKE_GENERATOR.
 #   runScriptTest.sh <source dir> <scratch dir>
 set -uo pipefail
 root="$1"
@@ -96,6 +97,26 @@ grep -q "CMAKE_GENERATOR:INTERNAL=Unix Makefiles" "$scratch/noninjaBuild/CMakeCa
 PATH="$scratch/noninja" cmake -S "$root" -B "$scratch/noGoogleTest" \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$scratch/out" 2>&1
 expect_status "a plain configure without GoogleTest" 0 $?
+
+# CMAKE_GENERATOR names the generator, a multi-config one here: ./run builds the Release
+# configuration and finds the program, and the check, where that generator puts them.
+if command -v ninja >/dev/null; then
+    printf '20\n' | CMAKE_GENERATOR="Ninja Multi-Config" \
+        FUNDAMENTALS_RUN_BUILD="$scratch/multiConfigBuild" "$root/run" powerbill \
+        >"$scratch/out" 2>"$scratch/err"
+    expect_status "a run with a multi-config generator" 0 $?
+    expect_bytes "a run with a multi-config generator" \
+        "Nhap so dien: So tien phai tra la: 32648 dong" "$scratch/out"
+    grep -q "CMAKE_GENERATOR:INTERNAL=Ninja Multi-Config" \
+        "$scratch/multiConfigBuild/CMakeCache.txt" ||
+        fail "CMAKE_GENERATOR was not the build's generator"
+    CMAKE_GENERATOR="Ninja Multi-Config" FUNDAMENTALS_RUN_BUILD="$scratch/multiConfigBuild" \
+        "$root/run" --check powerbill "$scratch/multiConfigBuild/powerbill/Release/powerbill" \
+        >"$scratch/out" 2>&1
+    expect_status "a check with a multi-config generator" 0 $?
+else
+    fail "ninja is not installed: the multi-config case cannot run"
+fi
 
 echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -11,7 +11,8 @@
 // ---- Input policy: this block is the same in every program that reads numbers ----
 // An answer that is not a number (letters, a lone sign, a value outside the type's range)
 // has the rest of its line discarded and is asked for again. Once the input has ended no
-// prompt is written any more: nobody is left to answer it.
+// prompt is written any more: nobody is left to answer it. A line may end with "\r\n", as
+// text saved on Windows does: that "\r" belongs to the line break, never to an answer.
 
 // Writes a prompt or a retry message, unless the input has already ended.
 inline void writePrompt(const char* text)
@@ -59,6 +60,28 @@ bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check
     }
     return true;
 }
+
+// Discards the line break after a number: "\n", or "\r\n" as a whole. Anything else in its
+// place is one character, and only that character is discarded.
+inline void discardLineBreak()
+{
+    if (std::cin.get() == '\r' && std::cin.peek() == '\n') {
+        std::cin.get();
+    }
+}
+
+// Reads a whole line, blanks included, into `line`, without its line break. False when the
+// input ends first.
+inline bool readLine(std::string& line)
+{
+    if (!std::getline(std::cin, line)) {
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return true;
+}
 // ---- End of the input policy ----
 
 // Writes the prompt and reads a number of any value; an answer that is not a number gets
@@ -69,9 +92,9 @@ bool askAnyNumber(const char* prompt, Number& value)
     return askNumber(prompt, prompt, value, [](Number) { return true; });
 }
 
-// Writes the prompt and reads a whole line, blanks included, without its line feed.
+// Writes the prompt and reads a whole line, blanks included, without its line break.
 inline bool askLine(const char* prompt, std::string& answer)
 {
     writePrompt(prompt);
-    return static_cast<bool>(std::getline(std::cin, answer));
+    return readLine(answer);
 }

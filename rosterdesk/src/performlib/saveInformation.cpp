@@ -9,7 +9,7 @@ void saveInfo(std::string& name, std::string& id, std::string& dob, std::string&
 {
     if (askLine("Name: ", name) && askLine("Day of birth: ", dob) && askLine("ID: ", id) &&
         askLine("Address: ", address) && askAnyNumber("He so luong: ", heSoLuong)) {
-        std::cin.ignore(); // exactly one character, normally the line feed after the number
+        discardLineBreak(); // normally the line break after the number
         askLine("Started Day: ", startedDay);
     }
 }

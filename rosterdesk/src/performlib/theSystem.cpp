@@ -1,6 +1,7 @@
 #include "lib/theSystem.h"
 
 #include <iostream>
+#include <string>
 
 #include "lib/myInformation.h"
 #include "lib/readInput.h"
@@ -49,7 +50,7 @@ void mySystem(std::vector<staff*>& personnel)
         if (!askAnyNumber("Type here: ", choice)) {
             return;
         }
-        std::cin.ignore(); // exactly one character, normally the line feed after the number
+        discardLineBreak(); // normally the line break after the number
         takeRecord(choice, personnel, factory);
         if (!std::cin) {
             return; // input ended inside the record
@@ -58,6 +59,11 @@ void mySystem(std::vector<staff*>& personnel)
         // One character, blanks and line breaks before it skipped. Whatever follows it on the
         // line stays in the input for the next read: after "y5" the 5 is the next choice.
         if (!(std::cin >> ans)) {
+            return;
+        }
+        // When the y was the last thing in the input, looking past it meets the end of input:
+        // then no menu is written, since nobody is left to answer it.
+        if (ans == 'y' && std::cin.peek() == std::char_traits<char>::eof()) {
             return;
         }
     }

@@ -8,7 +8,8 @@ namespace {
 // ---- Input policy: this block is the same in every program that reads numbers ----
 // An answer that is not a number (letters, a lone sign, a value outside the type's range)
 // has the rest of its line discarded and is asked for again. Once the input has ended no
-// prompt is written any more: nobody is left to answer it.
+// prompt is written any more: nobody is left to answer it. A line may end with "\r\n", as
+// text saved on Windows does: that "\r" belongs to the line break, never to an answer.
 
 // Writes a prompt or a retry message, unless the input has already ended.
 void writePrompt(const char* text)
@@ -56,6 +57,28 @@ bool askNumber(const char* prompt, const char* retryPrompt, Number& value, Check
     }
     return true;
 }
+
+// Discards the line break after a number: "\n", or "\r\n" as a whole. Anything else in its
+// place is one character, and only that character is discarded.
+void discardLineBreak()
+{
+    if (std::cin.get() == '\r' && std::cin.peek() == '\n') {
+        std::cin.get();
+    }
+}
+
+// Reads a whole line, blanks included, into `line`, without its line break. False when the
+// input ends first.
+bool readLine(std::string& line)
+{
+    if (!std::getline(std::cin, line)) {
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return true;
+}
 // ---- End of the input policy ----
 
 // Every salary factor is accepted: an answer is asked for again only when it is not a number.
@@ -69,7 +92,7 @@ bool askLine(const char* prompt, std::string& answer)
 {
     writePrompt(prompt);
     std::string line;
-    if (!std::getline(std::cin, line)) {
+    if (!readLine(line)) {
         return false;
     }
     answer = line;
@@ -85,7 +108,7 @@ void staff::setAllInformation()
         askLine("Address: ", address) &&
         askNumber("He so luong: ", "He so luong: ", answer, anyFactor)) {
         salaryFactor = answer;
-        std::cin.ignore(); // exactly one character, normally the line feed after the number
+        discardLineBreak(); // normally the line break after the number
         askLine("Started Day: ", startedDay);
     }
 }
