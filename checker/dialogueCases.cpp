@@ -12,7 +12,7 @@ class CasesReader {
   public:
     explicit CasesReader(std::string originName) : origin(std::move(originName)) {}
 
-    std::vector<DialogueCase> read(const std::string& text)
+    CasesFile read(const std::string& text)
     {
         std::istringstream lines(text);
         std::string line;
@@ -49,13 +49,22 @@ class CasesReader {
             takeLine(lineNumbers[i], logical[i]);
         }
         finishCase(number);
-        return cases;
+        for (const DialogueCase& dialogueCase : file.cases) {
+            for (const auto& [mistake, output] : dialogueCase.mistakeOutputs) {
+                if (!isDeclared(mistake)) {
+                    throw CasesFileError(origin + ": " + dialogueCase.name + ": the mistake " +
+                                         mistake + " is not declared");
+                }
+            }
+        }
+        return file;
     }
 
   private:
     std::string origin;
     std::map<std::string, std::string> defines;
-    std::vector<DialogueCase> cases;
+    CasesFile file;
+    std::vector<DialogueCase>& cases = file.cases;
     bool inCase = false;
     bool awaitingAnswer = false;
     bool hasOutput = false;
@@ -77,6 +86,8 @@ class CasesReader {
                 fail(line, "define needs a name and a value");
             }
             defines[name] = value(line, rest.substr(nameEnd + 1));
+        } else if (keyword == "mistake" && !inCase) {
+            declareMistake(line, rest);
         } else if (keyword == "case" || keyword == "conversation") {
             finishCase(line);
             startCase(line, rest, keyword == "conversation");
@@ -85,6 +96,29 @@ class CasesReader {
         } else {
             takeField(line, keyword, rest);
         }
+    }
+
+    void declareMistake(int line, const std::string& rest)
+    {
+        const std::size_t nameEnd = rest.find(' ');
+        const std::string name = rest.substr(0, nameEnd);
+        if (!isName(name) || nameEnd == std::string::npos) {
+            fail(line, "mistake needs a name and a hint");
+        }
+        if (isDeclared(name)) {
+            fail(line, "a second mistake named " + name);
+        }
+        file.mistakes.push_back({name, value(line, rest.substr(nameEnd + 1))});
+    }
+
+    bool isDeclared(const std::string& name) const
+    {
+        for (const KnownMistake& mistake : file.mistakes) {
+            if (mistake.name == name) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void startCase(int line, const std::string& rest, bool conversation)
@@ -130,6 +164,13 @@ class CasesReader {
             hasOutput = true;
         } else if (keyword == "status" && isNumber(rest)) {
             current.status = std::stoi(rest);
+        } else if (keyword == "gives" && hasOutput) {
+            const std::size_t nameEnd = rest.find(' ');
+            const std::string name = rest.substr(0, nameEnd);
+            if (!isName(name) || nameEnd == std::string::npos) {
+                fail(line, "gives needs a mistake's name and the output it gives");
+            }
+            current.mistakeOutputs.emplace_back(name, value(line, rest.substr(nameEnd + 1)));
         } else {
             fail(line, "\"" + keyword + "\" does not belong here");
         }
@@ -248,12 +289,17 @@ class CasesReader {
 
 } // namespace
 
-std::vector<DialogueCase> parseDialogueCases(const std::string& text, const std::string& origin)
+CasesFile parseCasesFile(const std::string& text, const std::string& origin)
 {
     return CasesReader(origin).read(text);
 }
 
-std::vector<DialogueCase> readDialogueCases(const std::string& path)
+std::vector<DialogueCase> parseDialogueCases(const std::string& text, const std::string& origin)
+{
+    return parseCasesFile(text, origin).cases;
+}
+
+CasesFile readCasesFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -261,7 +307,12 @@ std::vector<DialogueCase> readDialogueCases(const std::string& path)
     }
     std::ostringstream text;
     text << file.rdbuf();
-    return parseDialogueCases(text.str(), path);
+    return parseCasesFile(text.str(), path);
+}
+
+std::vector<DialogueCase> readDialogueCases(const std::string& path)
+{
+    return readCasesFile(path).cases;
 }
 
 std::string allInputOf(const DialogueCase& dialogueCase)

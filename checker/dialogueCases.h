@@ -22,6 +22,21 @@ struct DialogueCase {
     std::string output;             // the whole standard output, or after the turns' prompts
     bool outputIsBeginning = false; // the output must begin with `output`; the rest is free
     int status = 0;
+    // The whole standard output that each known mistake gives on this case (in a conversation,
+    // its prompts included), in the order of the file: mistake name, output.
+    std::vector<std::pair<std::string, std::string>> mistakeOutputs;
+};
+
+// A mistake of substance that learners make in an exercise, and the hint that helps them.
+struct KnownMistake {
+    std::string name; // letters, digits and underscores
+    std::string hint; // one line, for a learner
+};
+
+// What a cases file holds: its known mistakes, simplest first, and its cases.
+struct CasesFile {
+    std::vector<KnownMistake> mistakes;
+    std::vector<DialogueCase> cases;
 };
 
 inline void PrintTo(const DialogueCase& dialogueCase, std::ostream* os)
@@ -47,14 +62,22 @@ class CasesFileError : public std::runtime_error {
 //                              conversation)
 //   output-begins VALUE        what the program's output begins with; the rest is not judged
 //   status N                   the exit status, 0 unless given
+//   mistake NAME VALUE         (outside a case) a known mistake of the exercise; VALUE is its
+//                              hint. Where several give the same output, the one declared
+//                              first is named: declare the simplest first.
+//   gives NAME VALUE           (in a case, after its output) the whole standard output that the
+//                              mistake NAME gives on this case (in a conversation, with its
+//                              prompts)
 //
 // KIND is "exercise" for what the exercise itself fixes and "suite" for a choice of this
 // suite. A VALUE is a run of texts in double quotes (with the escapes \n \t \r \\ \" and \xHH)
 // and defined NAMEs, joined; a line that starts with a blank continues the value above it.
 // Throws CasesFileError, naming the file and line, on anything else.
+CasesFile readCasesFile(const std::string& path);
 std::vector<DialogueCase> readDialogueCases(const std::string& path);
 
 // The same, from the text of a cases file; `origin` names it in errors.
+CasesFile parseCasesFile(const std::string& text, const std::string& origin);
 std::vector<DialogueCase> parseDialogueCases(const std::string& text, const std::string& origin);
 
 // All that a case types: its piped input, or the answers of its turns one after another.

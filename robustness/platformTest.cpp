@@ -15,6 +15,7 @@
 #include "builtPrograms.h"
 #include "caseRunner.h"
 #include "dialogueCases.h"
+#include "dialogueTests.h"
 
 namespace {
 
@@ -79,8 +80,9 @@ TEST_P(EveryProgram, TakesWindowsLineEnds)
             turn.answer = withWindowsLineEnds(turn.answer);
         }
         ++converted;
-        const CaseOutcome outcome = runDialogueCase(program.path, dialogueCase);
-        EXPECT_TRUE(outcome.passed)
+        const CaseOutcome outcome =
+            runDialogueCase({program.path}, dialogueCase, suiteTestLimits());
+        EXPECT_TRUE(outcome.passed())
             << dialogueCase.name << " with \"\\r\\n\" line ends: " << outcome.problem
             << "\ninput:    " << quotedText(allInputOf(dialogueCase))
             << "\nexpected: " << quotedText(outcome.expected)

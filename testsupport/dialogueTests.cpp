@@ -6,15 +6,6 @@ namespace {
 
 const std::string unreadable = "CasesFileCannotBeRead";
 
-// The checker's limits, less the memory limit: AddressSanitizer reserves terabytes of address
-// space, and the suite's programs run under it in the asan workflow.
-RunLimits suiteTestLimits()
-{
-    RunLimits limits;
-    limits.memoryBytes = 0;
-    return limits;
-}
-
 std::vector<DialogueCase> casesOfKind(const std::string& casesFile, bool answerByAnswer)
 {
     std::vector<DialogueCase> chosen;
@@ -34,6 +25,13 @@ std::vector<DialogueCase> casesOfKind(const std::string& casesFile, bool answerB
 }
 
 } // namespace
+
+RunLimits suiteTestLimits()
+{
+    RunLimits limits;
+    limits.memoryBytes = 0;
+    return limits;
+}
 
 std::vector<DialogueCase> pipedCases(const std::string& casesFile)
 {

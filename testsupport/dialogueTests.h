@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "childProgram.h"
 #include "dialogueCases.h"
+
+// The checker's limits, less the memory limit: AddressSanitizer reserves terabytes of address
+// space, and the suite's programs run under it in the asan workflow.
+RunLimits suiteTestLimits();
 
 // The cases of a cases file, piped or answer by answer. A file that cannot be read gives one
 // case, named CasesFileCannotBeRead, that fails with the reason.
