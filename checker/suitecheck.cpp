@@ -60,7 +60,10 @@ const char* const usage =
     "  --memory-limit MB      data memory of each process of a run (1024; 0: none)\n"
     "  --output-limit KB      standard output kept of a run (1024)\n"
     "  --timeouts-to-stop N   after N timed-out cases in a row, the rest of a submission's\n"
-    "                         cases fail without being run (3; 0: never)\n";
+    "                         cases fail without being run (3; 0: never)\n"
+    "  --gives MISTAKE        for a teacher adding a known mistake to a cases file: runs the\n"
+    "                         one submission, a version with that mistake, and writes a gives\n"
+    "                         line for each case it fails, to paste under that case\n";
 
 volatile std::sig_atomic_t stoppedBy = 0;
 // The workers, for the signal handler to pass a SIGTERM on to.
@@ -104,6 +107,7 @@ struct Options {
     int jobs = 0;
     int timeoutsToStop = 3;
     RunLimits limits;
+    std::string givesMistake;
     std::string exercise;
     std::vector<std::string> submissions;
     std::vector<std::string> command; // after --
@@ -132,6 +136,8 @@ void takeOption(const std::string& word, const std::string& value, Options& opti
 {
     if (word == "--suite") {
         options.suiteRoot = value;
+    } else if (word == "--gives") {
+        options.givesMistake = value;
     } else if (word == "--case") {
         options.onlyCases.insert(value);
     } else if (word == "--format") {
@@ -197,6 +203,10 @@ Options readArguments(const std::vector<std::string>& arguments)
         throw UsageError(options.command.empty()
                              ? "expected a submission to check"
                              : "give either submissions or a command after --, not both");
+    }
+    if (!options.givesMistake.empty() &&
+        options.submissions.size() + (options.command.empty() ? 0 : 1) != 1) {
+        throw UsageError("--gives takes one submission");
     }
     if (options.limits.time.count() == 0 || options.limits.outputBytes == 0) {
         throw UsageError("the time and output limits must be more than 0");
@@ -568,6 +578,36 @@ class Check {
     }
 };
 
+// Writes, for each case that the one submission fails, the line that tells a cases file what
+// the mistake it was written with gives there: the whole standard output of the run.
+int writeGivesLines(const Options& options, const std::vector<DialogueCase>& cases)
+{
+    Compilers compilers{CHECK_CXX_COMPILER, CHECK_C_COMPILER};
+    const PreparedSubmission prepared =
+        options.command.empty() ? prepareSubmission(options.submissions.front(), compilers)
+                                : prepareCommand(options.command);
+    if (prepared.problem != SubmissionStatus::Passed) {
+        std::cerr << "run --check: " << statusName(prepared.problem) << ": " << prepared.message
+                  << "\n";
+        return 1;
+    }
+    for (const DialogueCase& dialogueCase : cases) {
+        const CaseOutcome outcome = runDialogueCase(prepared.command, dialogueCase, options.limits);
+        if (outcome.passed()) {
+            continue;
+        }
+        std::cout << "# " << dialogueCase.name << " (" << verdictName(outcome.verdict) << ")\n";
+        if (outcome.status < 0) {
+            // A run that was stopped gives an output that depends on when: no line for it.
+            std::cout << "# no gives line: the run did not end by itself\n";
+        } else {
+            std::cout << "gives " << options.givesMistake << " " << quotedText(outcome.output)
+                      << "\n";
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -593,5 +633,8 @@ int main(int argc, char** argv)
     // Whatever a worker leaves behind comes to this process, which stops it at the end.
     becomeSubreaper();
     catchStopSignals();
+    if (!options.givesMistake.empty()) {
+        return writeGivesLines(options, cases);
+    }
     return Check(options, std::move(cases)).run();
 }
