@@ -248,6 +248,7 @@ class CaseRun {
                                    " for its answer without writing the prompt " +
                                    quotedText(prompt);
         if (beginsWith(outcome.output, outcome.expected)) {
+            outcome.promptHeldBack = true;
             return verdict(Verdict::WrongOutput,
                            "the prompt " + quotedText(prompt) +
                                " was written but not flushed: the program waited for its "

@@ -43,6 +43,7 @@ struct CaseOutcome {
     std::size_t errorsSize = 0;
     int status = -1; // its exit status; -1 when it did not end by itself
     double seconds = 0;
+    bool promptHeldBack = false; // it waited with a prompt written but not flushed
 };
 
 // What is wrong with standard error after a run that ended with `status`, or nothing: it must

@@ -1,6 +1,9 @@
 #include "checkResults.h"
 
 #include <algorithm>
+#include <map>
+
+#include "mistakes.h"
 
 std::string statusName(SubmissionStatus status)
 {
@@ -17,12 +20,19 @@ std::string statusName(SubmissionStatus status)
     return "unknown";
 }
 
-CaseResult resultOf(const DialogueCase& dialogueCase, CaseOutcome outcome)
+CaseResult resultOf(const DialogueCase& dialogueCase, CaseOutcome outcome,
+                    const std::vector<KnownMistake>& knownMistakes)
 {
     CaseResult result;
     if (!outcome.passed()) {
         result.difference =
             firstDifference(outcome.expected, outcome.output, dialogueCase.outputIsBeginning);
+        if (const std::optional<Diagnosis> diagnosis =
+                diagnose(dialogueCase, outcome, knownMistakes)) {
+            result.mistake = diagnosis->mistake;
+            result.hint = diagnosis->hint;
+            result.mistakeOfForm = diagnosis->ofForm;
+        }
     }
     outcome.output.resize(std::min(outcome.output.size(), keptBytes));
     outcome.errors.resize(std::min(outcome.errors.size(), keptBytes));
@@ -99,6 +109,24 @@ Count SubmissionResult::exercise() const
 Count SubmissionResult::suite() const
 {
     return countOf(cases, false);
+}
+
+const CaseResult* SubmissionResult::commonMistakeOfForm() const
+{
+    std::map<std::string, int> counts;
+    int failing = 0;
+    const CaseResult* common = nullptr;
+    for (const CaseResult& result : cases) {
+        if (result.outcome.passed()) {
+            continue;
+        }
+        ++failing;
+        if (result.mistakeOfForm && ++counts[result.mistake] >= 2 &&
+            2 * counts[result.mistake] > failing) {
+            common = &result;
+        }
+    }
+    return common != nullptr && 2 * counts[common->mistake] > failing ? common : nullptr;
 }
 
 void SubmissionResult::settle()

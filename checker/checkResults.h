@@ -23,11 +23,15 @@ struct CaseResult {
     std::string input;      // all that the case types
     CaseOutcome outcome;    // its output and errors cut to keptBytes
     std::string difference; // where the output first differs, as the text report shows it
+    std::string mistake;    // the likely mistake, or empty
+    std::string hint;       // what to do about it
+    bool mistakeOfForm = false;
 };
 
 // The result of a case, its difference worked out on the whole output before the output is
 // cut to keptBytes.
-CaseResult resultOf(const DialogueCase& dialogueCase, CaseOutcome outcome);
+CaseResult resultOf(const DialogueCase& dialogueCase, CaseOutcome outcome,
+                    const std::vector<KnownMistake>& knownMistakes);
 
 // The lines of a text report that show where `actual` first leaves `expected`, with a short
 // excerpt of each and a caret under the difference; empty when it does not (the case failed
@@ -50,6 +54,9 @@ struct SubmissionResult {
 
     Count exercise() const;
     Count suite() const;
+    // The one mistake of form behind most of its failing cases (two at least), if there is one:
+    // a report says it once for the whole submission.
+    const CaseResult* commonMistakeOfForm() const;
     // The status its cases give, once they have all been run.
     void settle();
 };

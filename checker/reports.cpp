@@ -1,5 +1,7 @@
 #include "reports.h"
 
+#include "mistakes.h"
+
 #include <algorithm>
 #include <iomanip>
 #include <sstream>
@@ -199,6 +201,11 @@ std::string failureText(const CaseResult& result)
     return out.str();
 }
 
+std::string likelyMistake(const CaseResult& result)
+{
+    return "likely mistake (" + result.mistake + "): " + result.hint;
+}
+
 std::string countText(const Count& count)
 {
     return std::to_string(count.passed) + " of " + std::to_string(count.total);
@@ -215,6 +222,18 @@ std::string statusText(const SubmissionResult& submission)
     std::string text = statusName(submission.status);
     std::replace(text.begin(), text.end(), '-', ' ');
     return submission.interrupted ? text + " (stopped)" : text;
+}
+
+std::string commonMistake(const SubmissionResult& submission)
+{
+    const CaseResult* common = submission.commonMistakeOfForm();
+    return common != nullptr ? common->mistake : "";
+}
+
+std::string commonHint(const SubmissionResult& submission)
+{
+    const CaseResult* common = submission.commonMistakeOfForm();
+    return common != nullptr ? generalHintOf(common->mistake) : "";
 }
 
 bool hasProblem(const SubmissionResult& submission)
@@ -241,15 +260,22 @@ std::string validUtf8(const std::string& text)
     return valid;
 }
 
-void writeCaseText(std::ostream& out, const CaseResult& result)
+void writeCaseText(std::ostream& out, const CaseResult& result,
+                   std::set<std::string>& mistakesShown)
 {
     const CaseOutcome& outcome = result.outcome;
     out << (outcome.passed() ? "pass  " : "FAIL  ") << result.name
         << (result.exercise ? "" : "  (suite's choice)")
         << (outcome.passed() ? "" : ": " + verdictText(outcome.verdict)) << "\n";
-    if (!outcome.passed()) {
-        out << indented(failureText(result), "      ");
+    if (outcome.passed()) {
+        return;
     }
+    std::string text = failureText(result);
+    if (!result.mistake.empty() &&
+        (!result.mistakeOfForm || mistakesShown.insert(result.mistake).second)) {
+        text.insert(text.find('\n') + 1, likelyMistake(result) + "\n");
+    }
+    out << indented(text, "      ");
 }
 
 void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submission, bool all)
@@ -266,6 +292,19 @@ void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submissio
     }
     if (submission.interrupted) {
         out << "stopped before its cases were all run\n";
+    }
+    if (const CaseResult* common = submission.commonMistakeOfForm()) {
+        int failing = 0;
+        int behind = 0;
+        for (const CaseResult& result : submission.cases) {
+            failing += result.outcome.passed() ? 0 : 1;
+            behind += result.mistake == common->mistake ? 1 : 0;
+        }
+        out << "behind "
+            << (behind == failing ? "every"
+                                  : std::to_string(behind) + " of " + std::to_string(failing))
+            << " failing case" << (behind == failing ? ": " : "s: ") << "likely mistake ("
+            << common->mistake << "): " << generalHintOf(common->mistake) << "\n";
     }
     out << "exercise: " << countText(submission.exercise()) << " cases passed; "
         << (all ? "suite's choices: " + countText(submission.suite()) + " cases passed"
@@ -311,6 +350,8 @@ void writeJson(std::ostream& out, const CheckResult& check)
             << ",\n      \"message\": " << jsonOrNull(submission.message)
             << ",\n      \"exercise\": " << jsonCount(submission.exercise())
             << ",\n      \"suite\": " << (check.all ? jsonCount(submission.suite()) : "null")
+            << ",\n      \"mistake\": " << jsonOrNull(commonMistake(submission))
+            << ",\n      \"hint\": " << jsonOrNull(commonHint(submission))
             << ",\n      \"cases\": [";
         const char* caseSeparator = "\n";
         for (const CaseResult& result : submission.cases) {
@@ -319,6 +360,8 @@ void writeJson(std::ostream& out, const CheckResult& check)
                 << ", \"kind\": " << (result.exercise ? "\"exercise\"" : "\"suite\"")
                 << ", \"verdict\": " << jsonString(verdictName(outcome.verdict))
                 << ", \"message\": " << jsonOrNull(outcome.problem)
+                << ", \"mistake\": " << jsonOrNull(result.mistake)
+                << ", \"hint\": " << jsonOrNull(result.hint)
                 << ", \"input\": " << jsonString(result.input)
                 << ", \"expected\": " << jsonString(outcome.expected)
                 << ", \"actual\": " << jsonString(outcome.output)
@@ -368,10 +411,13 @@ void writeJunit(std::ostream& out, const CheckResult& check)
                 out << "/>\n";
                 continue;
             }
+            const std::string likely = result.mistake.empty() ? "" : "; " + likelyMistake(result);
             out << ">\n      <failure message=\""
-                << xmlText(verdictText(outcome.verdict) + ": " + outcome.problem, true)
+                << xmlText(verdictText(outcome.verdict) + ": " + outcome.problem + likely, true)
                 << "\" type=\"" << verdictName(outcome.verdict) << "\">"
-                << xmlText(failureText(result), false) << "</failure>\n    </testcase>\n";
+                << xmlText(failureText(result) + (likely.empty() ? "" : likely.substr(2) + "\n"),
+                           false)
+                << "</failure>\n    </testcase>\n";
         }
         out << "  </testsuite>\n";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "checkResults.h"
@@ -11,7 +12,9 @@
 // becomes U+FFFD, and what a format cannot hold is escaped).
 
 // A case: "pass  NAME", or "FAIL  NAME: verdict" and the lines that show what went wrong.
-void writeCaseText(std::ostream& out, const CaseResult& result);
+// A mistake of form is said once in a submission's section: `mistakesShown` holds those said.
+void writeCaseText(std::ostream& out, const CaseResult& result,
+                   std::set<std::string>& mistakesShown);
 // What ends a submission's section: why it was not built or could not start, if so, and the
 // count of cases passed.
 void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submission, bool all);

@@ -236,11 +236,12 @@ std::string casesFileOf(const Options& options)
 
 // The cases to run: those the exercise fixes, with --all the suite's choices too, and with
 // --case only those named.
-std::vector<DialogueCase> casesToRun(const Options& options)
+CasesFile casesToRun(const Options& options)
 {
+    CasesFile file = readCasesFile(casesFileOf(options));
     std::vector<DialogueCase> chosen;
     std::set<std::string> named = options.onlyCases;
-    for (const DialogueCase& dialogueCase : readDialogueCases(casesFileOf(options))) {
+    for (const DialogueCase& dialogueCase : file.cases) {
         const bool wanted = options.onlyCases.empty()
                                 ? dialogueCase.fixedByExercise || options.all
                                 : options.onlyCases.count(dialogueCase.name) > 0;
@@ -252,7 +253,8 @@ std::vector<DialogueCase> casesToRun(const Options& options)
     if (!named.empty()) {
         throw UsageError("the exercise has no case named " + *named.begin());
     }
-    return chosen;
+    file.cases = chosen;
+    return file;
 }
 
 // --- A worker: checks one submission and tells the reporting process as it goes. ---
@@ -281,9 +283,10 @@ CaseOutcome notRun(int timeouts)
     return outcome;
 }
 
-void checkSubmission(const Options& options, const std::vector<DialogueCase>& cases,
-                     std::size_t index, const Compilers& compilers, int fd)
+void checkSubmission(const Options& options, const CasesFile& file, std::size_t index,
+                     const Compilers& compilers, int fd)
 {
+    const std::vector<DialogueCase>& cases = file.cases;
     SubmissionResult submission;
     try {
         const PreparedSubmission prepared =
@@ -313,7 +316,7 @@ void checkSubmission(const Options& options, const std::vector<DialogueCase>& ca
                 }
                 timeoutsInARow = outcome.verdict == Verdict::TimedOut ? timeoutsInARow + 1 : 0;
             }
-            send(fd, caseMessage(resultOf(cases[i], outcome)));
+            send(fd, caseMessage(resultOf(cases[i], outcome, file.mistakes)));
         }
     } catch (const RunInterrupted&) {
         submission.interrupted = true;
@@ -345,7 +348,7 @@ std::string submissionName(const Options& options, std::size_t index)
 
 class Check {
   public:
-    Check(const Options& checkOptions, std::vector<DialogueCase> checkCases)
+    Check(const Options& checkOptions, CasesFile checkCases)
         : options(checkOptions), cases(std::move(checkCases))
     {
         result.exercise = options.exercise;
@@ -400,7 +403,7 @@ class Check {
 
   private:
     const Options& options;
-    std::vector<DialogueCase> cases;
+    CasesFile cases;
     Compilers compilers;
     CheckResult result;
     std::vector<Worker> workers;
@@ -538,7 +541,7 @@ class Check {
                 headerWritten = true;
             }
             for (; casesWritten < submission.cases.size(); ++casesWritten) {
-                writeCaseText(std::cout, submission.cases[casesWritten]);
+                writeCaseText(std::cout, submission.cases[casesWritten], mistakesShown);
             }
             std::cout.flush();
             if (textWrittenUpTo >= end || !finished[textWrittenUpTo]) {
@@ -548,9 +551,11 @@ class Check {
             ++textWrittenUpTo;
             casesWritten = 0;
             headerWritten = false;
+            mistakesShown.clear();
         }
     }
     bool headerWritten = false;
+    std::set<std::string> mistakesShown; // mistakes of form already said in this section
 
     void writeFinalReport()
     {
@@ -580,7 +585,7 @@ class Check {
 
 // Writes, for each case that the one submission fails, the line that tells a cases file what
 // the mistake it was written with gives there: the whole standard output of the run.
-int writeGivesLines(const Options& options, const std::vector<DialogueCase>& cases)
+int writeGivesLines(const Options& options, const CasesFile& file)
 {
     Compilers compilers{CHECK_CXX_COMPILER, CHECK_C_COMPILER};
     const PreparedSubmission prepared =
@@ -591,7 +596,7 @@ int writeGivesLines(const Options& options, const std::vector<DialogueCase>& cas
                   << "\n";
         return 1;
     }
-    for (const DialogueCase& dialogueCase : cases) {
+    for (const DialogueCase& dialogueCase : file.cases) {
         const CaseOutcome outcome = runDialogueCase(prepared.command, dialogueCase, options.limits);
         if (outcome.passed()) {
             continue;
@@ -613,7 +618,7 @@ int writeGivesLines(const Options& options, const std::vector<DialogueCase>& cas
 int main(int argc, char** argv)
 {
     Options options;
-    std::vector<DialogueCase> cases;
+    CasesFile cases;
     try {
         options = readArguments(std::vector<std::string>(argv + 1, argv + argc));
         cases = casesToRun(options);

@@ -73,6 +73,10 @@ std::string caseMessage(const CaseResult& result)
     field(fields, outcome.status);
     field(fields, static_cast<long long>(outcome.seconds * 1e6));
     field(fields, result.difference);
+    field(fields, result.mistake);
+    field(fields, result.hint);
+    field(fields, result.mistakeOfForm);
+    field(fields, outcome.promptHeldBack);
     return framed(fields);
 }
 
@@ -96,7 +100,7 @@ std::optional<Message> takeMessage(std::string& buffer)
     buffer.erase(0, at);
     const std::vector<std::string> fields = fieldsOf(text);
     Message message;
-    if (fields.size() == 16 && fields[0] == "case") {
+    if (fields.size() == 20 && fields[0] == "case") {
         message.isCase = true;
         CaseResult& result = message.caseResult;
         result.name = fields[1];
@@ -115,6 +119,10 @@ std::optional<Message> takeMessage(std::string& buffer)
         outcome.status = std::stoi(fields[13]);
         outcome.seconds = static_cast<double>(std::stoll(fields[14])) / 1e6;
         result.difference = fields[15];
+        result.mistake = fields[16];
+        result.hint = fields[17];
+        result.mistakeOfForm = fields[18] == "1";
+        outcome.promptHeldBack = fields[19] == "1";
     } else if (fields.size() == 4 && fields[0] == "end") {
         message.end.status = static_cast<SubmissionStatus>(std::stoi(fields[1]));
         message.end.message = fields[2];
