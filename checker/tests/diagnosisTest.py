@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Tests that the check names the likely mistake of each deliberately wrong version written with a
+mistake of form, in every report format: per case, and once for the submission when one cause is
+behind its failing cases.
+
+    diagnosisTest.py SUITECHECK SOURCE_DIR BUILD_DIR
+"""
+import json
+import os
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+suitecheck, root, build = sys.argv[1:4]
+wrong = os.path.join(build, "checker", "tests")
+hostile = os.path.join(root, "checker", "tests", "hostile", "hostile.cases")
+failures = []
+
+
+def expect(what, condition, detail=""):
+    if not condition:
+        failures.append(what)
+        print("FAILED: " + what + ("\n" + str(detail) if detail else ""))
+
+
+def check(*arguments):
+    run = subprocess.run([suitecheck, "--suite", root] + list(arguments),
+                         stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+    return run.stdout.decode("utf-8", errors="replace")
+
+
+# (wrong version, exercise, options, {case: mistake it must name}, mistake of the submission)
+versions = [
+    (os.path.join(wrong, "extraLineBreak"), "powerbill", [],
+     {"Zero": "ExtraLineBreak", "PrecisionOfTierSix": "ExtraLineBreak"}, "ExtraLineBreak"),
+    (os.path.join(wrong, "fixedDecimals"), "powerbill", [],
+     {"FirstTier": "NumberFormat", "MillionInScientificNotation": "NumberFormat"},
+     "NumberFormat"),
+    (os.path.join(wrong, "returnsOne"), "powerbill", [], {"Zero": "NonZeroExitStatus"},
+     "NonZeroExitStatus"),
+    (os.path.join(wrong, "promptWithoutBlank"), "powerbill", [],
+     {"Zero": "BlankMissing", "NegativeThenValid": "BlankMissing"}, "BlankMissing"),
+    (os.path.join(wrong, "endlessRetry"), "powerbill", ["--all"],
+     {"InputEndsAfterNegative": "EndlessRetry"}, None),
+    (os.path.join(root, "checker", "tests", "wrongVersions", "wholeLine.py"), "addpair", [],
+     {"BothOnOneLine": "WholeLineReading"}, None),
+    (os.path.join(wrong, "hostile", "unflushedPrompt"), hostile, [], {"Three": "PromptNotFlushed"},
+     None),
+    (os.path.join(wrong, "hostile", "crashesAfterAnswer"), hostile, [],
+     {"One": "CrashOrException"}, "CrashOrException"),
+]
+
+for program, exercise, options, named, common in versions:
+    name = os.path.basename(program)
+    report = json.loads(check("--format", "json", *options, exercise, program))
+    submission = report["submissions"][0]
+    cases = {c["name"]: c for c in submission["cases"]}
+    for case, mistake in named.items():
+        got = cases.get(case, {})
+        expect("%s: %s names %s" % (name, case, mistake), got.get("mistake") == mistake
+               and got.get("hint"), got)
+    expect("%s: the submission's mistake" % name, submission["mistake"] == common
+           and (common is None) == (submission["hint"] is None), submission["mistake"])
+    passed = [c for c in submission["cases"] if c["verdict"] == "passed"]
+    expect("%s: no mistake for a case that passed" % name,
+           all(c["mistake"] is None for c in passed))
+
+    # Text: the mistake once, however many cases it is behind.
+    text = check(*options, exercise, program)
+    first = next(iter(named.values()))
+    expect("%s: the text names %s once" % (name, first),
+           text.count("likely mistake (%s)" % first) == (2 if common else 1), text)
+    if common:
+        expect("%s: the cause of the submission in the text" % name,
+               "failing case" in text and "likely mistake (%s)" % common in text.splitlines()[-2],
+               text.splitlines()[-3:])
+
+    # JUnit: in the failure's message.
+    tree = ElementTree.fromstring(check("--format", "junit", *options, exercise, program))
+    messages = [f.get("message") for f in tree.iter("failure")]
+    expect("%s: JUnit failure messages name %s" % (name, first),
+           any("likely mistake (%s)" % first in m for m in messages), messages)
+
+print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
+sys.exit(1 if failures else 0)
