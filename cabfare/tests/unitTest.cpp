@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "printedResults.h"
+
 // The program itself, with its entry renamed to programMain.
 #include PROGRAM_SOURCE
 
@@ -38,6 +40,14 @@ TEST(TinhTienTaxi, FareOfEachBand)
     for (const auto& c : cases) {
         EXPECT_EQ(TinhTienTaxi(c.distance), c.fare) << "distance " << c.distance;
     }
+}
+
+// Each exercise case's fare, computed from its accepted answer, prints as the case expects
+// and is no tie at the sixth digit, which C libraries round differently: a right program
+// must pass every case on every one of them.
+TEST(TinhTienTaxi, ExerciseCasesExpectNoTie)
+{
+    expectExerciseResultsWithoutTies(CASES_FILE, "Gia taxi la: ", " dong", TinhTienTaxi);
 }
 
 TEST(TinhTienTaxi, KeepsItsFormulasBelowZero)

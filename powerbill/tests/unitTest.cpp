@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "printedResults.h"
+
 // The program itself, with its entry renamed to programMain.
 #include PROGRAM_SOURCE
 
@@ -37,6 +39,14 @@ TEST(TinhTienDien, AmountOfEachTier)
     for (const auto& c : cases) {
         EXPECT_EQ(TinhTienDien(c.consumption), c.amount) << "consumption " << c.consumption;
     }
+}
+
+// Each exercise case's amount, computed from its accepted answer, prints as the case expects
+// and is no tie at the sixth digit, which C libraries round differently: a right program
+// must pass every case on every one of them.
+TEST(TinhTienDien, ExerciseCasesExpectNoTie)
+{
+    expectExerciseResultsWithoutTies(CASES_FILE, "So tien phai tra la: ", " dong", TinhTienDien);
 }
 
 TEST(TinhTienDien, ContinuousAtEveryBound)
