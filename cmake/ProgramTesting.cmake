@@ -21,13 +21,16 @@ endfunction()
 # add_program_unit_test(<test> PROGRAM_SOURCE <program's source> SOURCES <test source>)
 # Builds a GoogleTest executable whose test source includes the program's own source with
 # `#include PROGRAM_SOURCE`, the program's entry renamed to programMain. The tests can so use
-# the program's classes and functions while the program keeps its one-source layout.
+# the program's classes and functions while the program keeps its one-source layout. The
+# program's cases file is handed in as CASES_FILE, so that a test can compute the results of
+# its cases; it is read when the test runs.
 function(add_program_unit_test test)
     cmake_parse_arguments(ARG "" "PROGRAM_SOURCE" "SOURCES" ${ARGN})
     add_executable(${test} ${ARG_SOURCES})
     target_compile_definitions(${test} PRIVATE
         main=programMain
-        PROGRAM_SOURCE="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_PROGRAM_SOURCE}")
+        PROGRAM_SOURCE="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_PROGRAM_SOURCE}"
+        CASES_FILE="${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogue.cases")
     target_link_libraries(${test} PRIVATE testsupport GTest::gtest_main)
     gtest_discover_tests(${test} DISCOVERY_TIMEOUT 60)
 endfunction()

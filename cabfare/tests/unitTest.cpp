@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "printedResults.h"
+
 // The program itself, with its entry renamed to programMain.
 #include PROGRAM_SOURCE
 
@@ -27,17 +29,25 @@ TEST(TinhTienTaxi, FareOfEachBand)
         // Wholly in double, rounded once, this would be 3312270.
         {333.3f, 3312269.75f},
         // One distance per band where every other precision gives another float: the band
-        // in double narrowed once (38814.84765625, 268855.46875, 7596185), a fused
+        // in double narrowed once (38814.84765625, 79536.0546875, 60410848), a fused
         // multiply-add, a narrowing after the subtraction alone, and in band 4 the factor
         // 0.9 taken as a float. Band 1 is one product of two floats, exact in double, so
         // no other precision can change it.
         {2.764063f, 38814.8515625f},
-        {23.16868f, 268855.5f},
-        {766.0187f, 7596185.5f},
+        {5.957823f, 79536.046875f},
+        {6100.833f, 60410852.0f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TinhTienTaxi(c.distance), c.fare) << "distance " << c.distance;
     }
+}
+
+// Each exercise case's fare, computed from its accepted answer, prints as the case expects
+// and is no tie at the sixth digit, which C libraries round differently: a right program
+// must pass every case on every one of them.
+TEST(TinhTienTaxi, ExerciseCasesExpectNoTie)
+{
+    expectExerciseResultsWithoutTies(CASES_FILE, "Gia taxi la: ", " dong", TinhTienTaxi);
 }
 
 TEST(TinhTienTaxi, KeepsItsFormulasBelowZero)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "printedResults.h"
+
 // The program itself, with its entry renamed to programMain.
 #include PROGRAM_SOURCE
 
@@ -25,18 +27,26 @@ TEST(TinhTienDien, AmountOfEachTier)
         {450.0f, 1026630.0f},
         // One consumption per tier where every other precision gives another float (and
         // another printed amount): the tier in double narrowed once (44221.65234375,
-        // 94802.8515625, 241217.5, 541338.5625, 852341.5, 1838425.125), the factor as a
-        // float, a fused multiply-add, a narrowing after the subtraction or the product.
+        // 94802.8515625, 241217.5, 436051.5, 852341.5, 1481955), the factor as a float, a
+        // fused multiply-add, a narrowing after the subtraction or the product.
         {27.08996f, 44221.6484375f},
         {57.81762f, 94802.84375f},
         {138.3195f, 241217.484375f},
-        {272.5584f, 541338.5f},
+        {229.8664f, 436051.46875f},
         {388.3763f, 852341.4375f},
-        {735.2708f, 1838425.0f},
+        {610.0046f, 1481954.875f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TinhTienDien(c.consumption), c.amount) << "consumption " << c.consumption;
     }
+}
+
+// Each exercise case's amount, computed from its accepted answer, prints as the case expects
+// and is no tie at the sixth digit, which C libraries round differently: a right program
+// must pass every case on every one of them.
+TEST(TinhTienDien, ExerciseCasesExpectNoTie)
+{
+    expectExerciseResultsWithoutTies(CASES_FILE, "So tien phai tra la: ", " dong", TinhTienDien);
 }
 
 TEST(TinhTienDien, ContinuousAtEveryBound)
