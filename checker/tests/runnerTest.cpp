@@ -36,7 +36,7 @@ TEST(ChildProgram, IsKilledAndReapedWhenLeftRunning)
     // it at once instead of waiting for it.
     const auto start = std::chrono::steady_clock::now();
     {
-        ChildProgram program({NEVER_READS_PATH}, RunLimits{});
+        ChildProgram program({NEVER_READS_PATH}, testLimits(std::chrono::seconds(10)));
         // Once the prompt is there, the program waits for ever, writing nothing more (so no
         // broken pipe ends it either).
         const auto deadline = start + std::chrono::seconds(5);
