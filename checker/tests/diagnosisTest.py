@@ -3,7 +3,10 @@
 mistake of form, in every report format: per case, and once for the submission when one cause is
 behind its failing cases.
 
-    diagnosisTest.py SUITECHECK SOURCE_DIR BUILD_DIR
+    diagnosisTest.py SUITECHECK SOURCE_DIR BUILD_DIR [CHECK_OPTION...]
+
+The check options are for the wrong versions of the build under test (--memory-limit 0 under
+AddressSanitizer).
 """
 import json
 import os
@@ -12,6 +15,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 suitecheck, root, build = sys.argv[1:4]
+build_options = sys.argv[4:]
 wrong = os.path.join(build, "checker", "tests")
 hostile = os.path.join(root, "checker", "tests", "hostile", "hostile.cases")
 failures = []
@@ -24,7 +28,7 @@ def expect(what, condition, detail=""):
 
 
 def check(*arguments):
-    run = subprocess.run([suitecheck, "--suite", root] + list(arguments),
+    run = subprocess.run([suitecheck, "--suite", root] + build_options + list(arguments),
                          stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
     return run.stdout.decode("utf-8", errors="replace")
 
