@@ -203,7 +203,7 @@ std::string failureText(const CaseResult& result)
 
 std::string likelyMistake(const CaseResult& result)
 {
-    return "likely mistake (" + result.mistake + "): " + result.hint;
+    return "likely mistake: " + result.hint + " (" + result.mistake + ")";
 }
 
 std::string countText(const Count& count)
@@ -303,8 +303,9 @@ void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submissio
         out << "behind "
             << (behind == failing ? "every"
                                   : std::to_string(behind) + " of " + std::to_string(failing))
-            << " failing case" << (behind == failing ? ": " : "s: ") << "likely mistake ("
-            << common->mistake << "): " << generalHintOf(common->mistake) << "\n";
+            << " failing case" << (behind == failing ? ": " : "s: ")
+            << "likely mistake: " << generalHintOf(common->mistake) << " (" << common->mistake
+            << ")\n";
     }
     out << "exercise: " << countText(submission.exercise()) << " cases passed; "
         << (all ? "suite's choices: " + countText(submission.suite()) + " cases passed"

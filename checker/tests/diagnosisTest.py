@@ -73,17 +73,17 @@ for program, exercise, options, named, common in versions:
     text = check(*options, exercise, program)
     first = next(iter(named.values()))
     expect("%s: the text names %s once" % (name, first),
-           text.count("likely mistake (%s)" % first) == (2 if common else 1), text)
+           text.count("(%s)\n" % first) == (2 if common else 1), text)
     if common:
         expect("%s: the cause of the submission in the text" % name,
-               "failing case" in text and "likely mistake (%s)" % common in text.splitlines()[-2],
+               "failing case" in text and text.splitlines()[-2].endswith("(%s)" % common),
                text.splitlines()[-3:])
 
     # JUnit: in the failure's message.
     tree = ElementTree.fromstring(check("--format", "junit", *options, exercise, program))
     messages = [f.get("message") for f in tree.iter("failure")]
     expect("%s: JUnit failure messages name %s" % (name, first),
-           any("likely mistake (%s)" % first in m for m in messages), messages)
+           any("likely mistake: " in m and "(%s)" % first in m for m in messages), messages)
 
 print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
 sys.exit(1 if failures else 0)
