@@ -59,15 +59,16 @@ std::vector<std::string> mistakesToCheck()
     return names;
 }
 
-// The output that a case says the mistake gives, or null when it says nothing.
-const std::string* givenOutput(const DialogueCase& dialogueCase, const std::string& mistake)
+// The outputs that a case says the mistake gives: none, or one.
+std::vector<std::string> givenOutputs(const DialogueCase& dialogueCase, const std::string& mistake)
 {
+    std::vector<std::string> outputs;
     for (const auto& [name, output] : dialogueCase.mistakeOutputs) {
         if (name == mistake) {
-            return &output;
+            outputs.push_back(output);
         }
     }
-    return nullptr;
+    return outputs;
 }
 
 class WrongVersion : public testing::TestWithParam<std::string> {};
@@ -89,10 +90,12 @@ TEST_P(WrongVersion, GivesWhatTheCasesFileSays)
 
     int givesLines = 0;
     for (const DialogueCase& dialogueCase : file.cases) {
-        const std::string* given = givenOutput(dialogueCase, mistake);
+        const std::vector<std::string> given = givenOutputs(dialogueCase, mistake);
+        EXPECT_LE(given.size(), 1U)
+            << dialogueCase.name << ": more than one gives line for " << mistake;
         const CaseOutcome outcome = runDialogueCase({version}, dialogueCase, suiteTestLimits());
         const bool endedByItself = outcome.status >= 0;
-        if (given != nullptr) {
+        if (!given.empty()) {
             ++givesLines;
             EXPECT_FALSE(outcome.passed())
                 << dialogueCase.name << ": the wrong version passes, yet the case says what "
@@ -100,7 +103,7 @@ TEST_P(WrongVersion, GivesWhatTheCasesFileSays)
             EXPECT_TRUE(endedByItself)
                 << dialogueCase.name << ": the run of " << mistake
                 << " was stopped, so its output depends on timing: remove its gives line";
-            EXPECT_EQ(quotedText(outcome.output), quotedText(*given))
+            EXPECT_EQ(quotedText(outcome.output), quotedText(given.front()))
                 << dialogueCase.name << ": the output of " << mistake
                 << " is not what its gives line says";
         } else if (!outcome.passed() && endedByItself) {
