@@ -26,8 +26,9 @@ endfunction()
 
 # add_one_source_program(<name>)
 # A program of one main.cpp in the current directory, installed with the programs. In
-# developer mode, tests/dialogueTest.cpp runs the built program on its dialogue cases and,
-# where it exists, tests/unitTest.cpp tests the program's own functions.
+# developer mode, tests/dialogueTest.cpp runs the built program on its dialogue cases,
+# where it exists, tests/unitTest.cpp tests the program's own functions and, where the program
+# has known mistakes, its wrong versions are checked against its cases file.
 function(add_one_source_program name)
     add_executable(${name} main.cpp)
     install(TARGETS ${name} COMPONENT programs)
@@ -37,5 +38,6 @@ function(add_one_source_program name)
             add_program_unit_test(${name}_unit_tests PROGRAM_SOURCE main.cpp
                 SOURCES tests/unitTest.cpp)
         endif()
+        add_known_mistakes_test(${name})
     endif()
 endfunction()
