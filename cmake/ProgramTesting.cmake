@@ -36,18 +36,19 @@ function(add_program_unit_test test)
 endfunction()
 
 # add_known_mistakes_test(<program> [SOURCE_DIR <dir> SOURCES <sources...>])
-# Where the program has wrong versions or its cases file declares mistakes, builds each wrong version of the program in tests/mistakes/, one per known mistake of
-# substance, and a GoogleTest executable that runs every case of tests/dialogue.cases on each
-# and checks the cases file's mistake and gives lines against what the wrong versions print.
-# A one-source program's wrong version is tests/mistakes/<Mistake>.cpp, the whole program with
-# the one change. A program of several sources names them, relative to SOURCE_DIR: its wrong
-# version is a folder tests/mistakes/<Mistake>/ holding only the changed sources, at their
-# paths under SOURCE_DIR, built with the program's other sources. The wrong versions are test
-# data: they are built without warnings turned into errors, since a mistake may narrow
-# silently, as a learner's program would.
+# Where the program has known mistakes of substance, builds a wrong version of the program for
+# each, and a GoogleTest executable that runs every case of tests/dialogue.cases on each and
+# checks the cases file's mistake and gives lines against what the wrong versions print.
+# tests/mistakes.cmake makes each wrong version from the program's own source with one change
+# (wrong_version_source, into ${mistakeSources}), so that it is the program in every other way
+# and stays so as the program changes: a one-source program's as <Mistake>.cpp from
+# ${programSource}, its main.cpp; a program of several sources, named relative to SOURCE_DIR
+# (${programSource}), as a folder <Mistake>/ holding the changed sources at their paths, built
+# with the program's other sources. The wrong versions are test data: they are built without
+# warnings turned into errors, since a mistake may narrow silently, as a learner's would.
 function(add_known_mistakes_test program)
     cmake_parse_arguments(ARG "" "SOURCE_DIR" "SOURCES" ${ARGN})
-    set(mistakesDir ${CMAKE_CURRENT_SOURCE_DIR}/tests/mistakes)
+    set(mistakesFile ${CMAKE_CURRENT_SOURCE_DIR}/tests/mistakes.cmake)
     set(versionsDir ${CMAKE_CURRENT_BINARY_DIR}/mistakes)
     set(cases ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogue.cases)
     # A program with neither wrong versions nor declared mistakes has nothing to check.
@@ -55,33 +56,54 @@ function(add_known_mistakes_test program)
     if(EXISTS ${cases})
         file(STRINGS ${cases} declared REGEX "^mistake ")
     endif()
-    if(NOT EXISTS ${mistakesDir} AND NOT declared)
+    if(NOT EXISTS ${mistakesFile} AND NOT declared)
         return()
     endif()
+    set(mistakeSources ${CMAKE_CURRENT_BINARY_DIR}/mistakeSources)
     if(ARG_SOURCES)
-        file(GLOB mistakes LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${mistakesDir}
-            ${mistakesDir}/*)
+        set(programSource ${ARG_SOURCE_DIR})
     else()
-        file(GLOB mistakes CONFIGURE_DEPENDS RELATIVE ${mistakesDir} ${mistakesDir}/*.cpp)
-        list(TRANSFORM mistakes REPLACE "\\.cpp$" "")
+        set(programSource ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     endif()
+    set(made "")
+    if(EXISTS ${mistakesFile})
+        include(${PROJECT_SOURCE_DIR}/cmake/WrongVersions.cmake)
+        set_property(GLOBAL PROPERTY WRONG_VERSION_SOURCES "")
+        include(${mistakesFile})
+        get_property(made GLOBAL PROPERTY WRONG_VERSION_SOURCES)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${mistakesFile})
+    endif()
+    # The mistakes, and for each the sources made for it, relative to its folder.
+    set(mistakes "")
+    foreach(source IN LISTS made)
+        file(RELATIVE_PATH relative ${mistakeSources} ${source})
+        string(FIND ${relative} "/" slash)
+        if(slash EQUAL -1)
+            string(REGEX REPLACE "\\.cpp$" "" mistake ${relative})
+        else()
+            string(SUBSTRING ${relative} 0 ${slash} mistake)
+            math(EXPR afterSlash "${slash} + 1")
+            string(SUBSTRING ${relative} ${afterSlash} -1 changedSource)
+            list(APPEND changed_${mistake} ${changedSource})
+        endif()
+        if(NOT mistake IN_LIST mistakes)
+            list(APPEND mistakes ${mistake})
+        endif()
+    endforeach()
     set(versions "")
     foreach(mistake IN LISTS mistakes)
         set(version ${program}_mistake_${mistake})
         if(ARG_SOURCES)
-            # Every file of the folder replaces one of the program's sources.
-            file(GLOB_RECURSE changed CONFIGURE_DEPENDS RELATIVE ${mistakesDir}/${mistake}
-                ${mistakesDir}/${mistake}/*)
-            foreach(source IN LISTS changed)
+            foreach(source IN LISTS changed_${mistake})
                 if(NOT source IN_LIST ARG_SOURCES)
-                    message(FATAL_ERROR "tests/mistakes/${mistake}/${source} is none of "
-                        "${program}'s sources")
+                    message(FATAL_ERROR "${mistakesFile}: ${mistake} changes ${source}, which is "
+                        "none of ${program}'s sources")
                 endif()
             endforeach()
             set(sources "")
             foreach(source IN LISTS ARG_SOURCES)
-                if(source IN_LIST changed)
-                    list(APPEND sources ${mistakesDir}/${mistake}/${source})
+                if(source IN_LIST changed_${mistake})
+                    list(APPEND sources ${mistakeSources}/${mistake}/${source})
                 else()
                     list(APPEND sources ${ARG_SOURCE_DIR}/${source})
                 endif()
@@ -89,7 +111,7 @@ function(add_known_mistakes_test program)
             add_executable(${version} ${sources})
             target_include_directories(${version} PRIVATE ${ARG_SOURCE_DIR})
         else()
-            add_executable(${version} ${mistakesDir}/${mistake}.cpp)
+            add_executable(${version} ${mistakeSources}/${mistake}.cpp)
         endif()
         set_target_properties(${version} PROPERTIES OUTPUT_NAME ${mistake}
             RUNTIME_OUTPUT_DIRECTORY ${versionsDir} COMPILE_WARNING_AS_ERROR OFF)

@@ -1,0 +1,21 @@
+# cabfare's known mistakes: each wrong version is the program's own source with one change,
+# made at configure time (wrong_version_source), so that it stays the program in every other
+# way. The cases file declares each mistake and says what it gives.
+wrong_version_source(${mistakeSources}/BandsInDouble.cpp SOURCE ${programSource}
+    FIND [=[float TinhTienTaxi(float distance)]=]
+    REPLACE [=[// Mistake: the bands are computed in double.
+float TinhTienTaxi(double distance)]=]
+    FIND [=[    const float fare = (distance - 5.0f) * 11000.0f + 69000.0f; // 69000 is the fare at 5 km]=]
+    REPLACE [=[    const double fare = (distance - 5.0f) * 11000.0f + 69000.0f; // 69000 is the fare at 5 km]=])
+wrong_version_source(${mistakeSources}/DistanceAsInt.cpp SOURCE ${programSource}
+    FIND [=[    float distance = 0;]=]
+    REPLACE [=[    int distance = 0; // mistake: the distance is an int]=])
+wrong_version_source(${mistakeSources}/NoReduction.cpp SOURCE ${programSource}
+    FIND [=[    return static_cast<float>(static_cast<double>(fare) * 0.9);]=]
+    REPLACE [=[    return fare; // mistake: no reduction]=])
+wrong_version_source(${mistakeSources}/ReductionAt120.cpp SOURCE ${programSource}
+    FIND [=[    if (distance <= 120.0f) {]=]
+    REPLACE [=[    if (distance < 120.0f) {                                    // mistake: < at 120 km]=])
+wrong_version_source(${mistakeSources}/ReductionFactorAsFloat.cpp SOURCE ${programSource}
+    FIND [=[    return static_cast<float>(static_cast<double>(fare) * 0.9);]=]
+    REPLACE [=[    return fare * 0.9f; // mistake: the factor is the float 0.9f]=])

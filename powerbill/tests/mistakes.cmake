@@ -1,0 +1,50 @@
+# powerbill's known mistakes: each wrong version is the program's own source with one change,
+# made at configure time (wrong_version_source), so that it stays the program in every other
+# way. The cases file declares each mistake and says what it gives.
+wrong_version_source(${mistakeSources}/FactorAsFloat.cpp SOURCE ${programSource}
+    FIND [=[    const double withFactor = static_cast<double>(amount) * 1.1;]=]
+    REPLACE [=[    const double withFactor = amount * 1.1f; // mistake: the factor is the float 1.1f]=])
+wrong_version_source(${mistakeSources}/FusedMultiplyAdd.cpp SOURCE ${programSource}
+    FIND [=[    if (consumption <= 50.0f) {
+        amount = 1484.0f * consumption;
+    } else if (consumption <= 100.0f) {
+        amount = (consumption - 50.0f) * 1533.0f + 74200.0f;
+    } else if (consumption <= 200.0f) {
+        amount = (consumption - 100.0f) * 1786.0f + 150850.0f;
+    } else if (consumption <= 300.0f) {
+        amount = (consumption - 200.0f) * 2242.0f + 329450.0f;
+    } else if (consumption <= 400.0f) {
+        amount = (consumption - 300.0f) * 2503.0f + 553650.0f;
+    } else {
+        amount = (consumption - 400.0f) * 2587.0f + 803950.0f;]=]
+    REPLACE [=[    // Mistake: each tier is one fused multiply-add, rounded once.
+    if (consumption <= 50.0f) {
+        amount = 1484.0f * consumption;
+    } else if (consumption <= 100.0f) {
+        amount = std::fma(consumption - 50.0f, 1533.0f, 74200.0f);
+    } else if (consumption <= 200.0f) {
+        amount = std::fma(consumption - 100.0f, 1786.0f, 150850.0f);
+    } else if (consumption <= 300.0f) {
+        amount = std::fma(consumption - 200.0f, 2242.0f, 329450.0f);
+    } else if (consumption <= 400.0f) {
+        amount = std::fma(consumption - 300.0f, 2503.0f, 553650.0f);
+    } else {
+        amount = std::fma(consumption - 400.0f, 2587.0f, 803950.0f);]=])
+wrong_version_source(${mistakeSources}/NoFactor.cpp SOURCE ${programSource}
+    FIND [=[    const double withFactor = static_cast<double>(amount) * 1.1;]=]
+    REPLACE [=[    const double withFactor = static_cast<double>(amount); // mistake: no factor 1.1]=])
+wrong_version_source(${mistakeSources}/RetryWithIf.cpp SOURCE ${programSource}
+    FIND [=[    while (!isAcceptable(value)) {]=]
+    REPLACE [=[    if (!isAcceptable(value)) { // mistake: a refused answer is asked for again only once]=])
+wrong_version_source(${mistakeSources}/TiersInDouble.cpp SOURCE ${programSource}
+    FIND [=[float TinhTienDien(float consumption)
+{
+    float amount = 0;]=]
+    REPLACE [=[// Mistake: the tiers are computed in double.
+float TinhTienDien(double consumption)
+{
+    double amount = 0;]=])
+wrong_version_source(${mistakeSources}/ZeroRefused.cpp SOURCE ${programSource}
+    FIND [=[    return consumption >= 0.0f && std::isfinite(TinhTienDien(consumption));]=]
+    REPLACE [=[    // Mistake: zero is refused.
+    return consumption > 0.0f && std::isfinite(TinhTienDien(consumption));]=])
