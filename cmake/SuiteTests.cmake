@@ -30,19 +30,13 @@ add_test(NAME readme_lists_the_deliverables
         -DREADME=${PROJECT_SOURCE_DIR}/README.md
         -P ${PROJECT_SOURCE_DIR}/cmake/checkReadmeDeliverables.cmake)
 
-# Every deliverable with dialogue cases has a page that quotes, in code spans, every text that its
-# cases file defines.
+# Every deliverable has a page, NAME/README.md, and the page of one with dialogue cases quotes,
+# in code spans, every text that its cases file defines.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND)
-    set(pagedDeliverables "")
-    foreach(deliverable IN LISTS FUNDAMENTALS_DELIVERABLES)
-        if(EXISTS ${PROJECT_SOURCE_DIR}/${deliverable}/tests/dialogue.cases)
-            list(APPEND pagedDeliverables ${deliverable})
-        endif()
-    endforeach()
     add_test(NAME pages_quote_their_programs_texts
         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/testsupport/scripts/pagesInStep.py
-            ${PROJECT_SOURCE_DIR} ${pagedDeliverables})
+            ${PROJECT_SOURCE_DIR} ${FUNDAMENTALS_DELIVERABLES})
 else()
     message(STATUS "pages_quote_their_programs_texts: Python 3 not found, left out")
 endif()

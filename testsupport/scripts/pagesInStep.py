@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Fails when a deliverable's page leaves out a text that its program writes: every text that
-NAME/tests/dialogue.cases defines (define NAME "text") must stand whole in a code span of
-NAME/README.md, so that a learner who writes the program from the page writes every text exactly.
+"""Fails when a deliverable has no page, NAME/README.md, or when its page leaves out a text that
+its program writes: every text that NAME/tests/dialogue.cases defines (define NAME "text") must
+stand whole in a code span of the page, so that a learner who writes the program from the page
+writes every text exactly.
 
 The pages' convention: a code span holds the text byte for byte, as Markdown renders it. A blank
 at the end of a prompt is written inside the span (`Nhap so dien: `); a text that begins and ends
@@ -108,6 +109,8 @@ def main():
         if not os.path.exists(page):
             missing.append("%s: no page %s" % (name, page))
             continue
+        if not os.path.exists(cases):
+            continue  # a library without a program: its page quotes no cases file
         spans = set(code_spans(open(page, encoding="utf-8").read()))
         for define, text in defined_texts(cases).items():
             for line in text.split("\n"):
