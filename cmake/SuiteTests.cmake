@@ -30,6 +30,17 @@ add_test(NAME readme_lists_the_deliverables
         -DREADME=${PROJECT_SOURCE_DIR}/README.md
         -P ${PROJECT_SOURCE_DIR}/cmake/checkReadmeDeliverables.cmake)
 
+# Every deliverable has a page, NAME/README.md, and the page of one with dialogue cases quotes,
+# in code spans, every text that its cases file defines.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+    add_test(NAME pages_quote_their_programs_texts
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/testsupport/scripts/pagesInStep.py
+            ${PROJECT_SOURCE_DIR} ${FUNDAMENTALS_DELIVERABLES})
+else()
+    message(STATUS "pages_quote_their_programs_texts: Python 3 not found, left out")
+endif()
+
 # ./run as a learner uses it, also on a machine without Ninja and GoogleTest. It builds two
 # programs in a scratch directory of its own.
 add_test(NAME run_script_as_a_learner_uses_it

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Turns the sort benchmark's JSON results into an SVG plot of time against size (one line
-per sort and input order, logarithmic axes, drawn by gnuplot) and prints the README's table.
+per sort and input order, logarithmic axes, drawn by gnuplot) and prints the table of HACKING.md's "Sort benchmark".
 
     build/default/sortkit/sortkit_benchmark --benchmark_repetitions=5 \\
         --benchmark_out=results.json --benchmark_out_format=json
