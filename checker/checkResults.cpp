@@ -32,6 +32,7 @@ CaseResult resultOf(const DialogueCase& dialogueCase, CaseOutcome outcome,
             result.mistake = diagnosis->mistake;
             result.hint = diagnosis->hint;
             result.mistakeOfForm = diagnosis->ofForm;
+            result.sameOutput = diagnosis->sameOutput;
         }
     }
     outcome.output.resize(std::min(outcome.output.size(), keptBytes));

@@ -26,6 +26,7 @@ struct CaseResult {
     std::string mistake;    // the likely mistake, or empty
     std::string hint;       // what to do about it
     bool mistakeOfForm = false;
+    std::vector<std::string> sameOutput; // other known mistakes giving the same output here
 };
 
 // The result of a case, its difference worked out on the whole output before the output is
@@ -51,6 +52,10 @@ struct SubmissionResult {
     std::string message; // the compiler's output, or why it could not start; else empty
     std::vector<CaseResult> cases;
     bool interrupted = false; // the check was stopped before its cases were all run
+    // The known mistakes that explain every case run: each failing case gave exactly what the
+    // mistake gives there, and every other case passed. Several where the cases cannot tell
+    // them apart.
+    std::vector<KnownMistake> explainedBy;
 
     Count exercise() const;
     Count suite() const;

@@ -51,7 +51,7 @@ const std::pair<std::string, std::string> wholeLineReading = {
 
 Diagnosis formOf(const std::pair<std::string, std::string>& mistake, const std::string& detail = "")
 {
-    return {mistake.first, mistake.second + detail, true};
+    return {mistake.first, mistake.second + detail, true, {}};
 }
 
 std::string without(const std::string& text, const std::string& removed)
@@ -251,7 +251,45 @@ std::optional<Diagnosis> mistakeOfForm(const DialogueCase& dialogueCase, const C
     return numberWrittenOtherwise(expected, output);
 }
 
+// The output that the known mistake `name` gives on the case, if it shows there.
+const std::string* outputOf(const DialogueCase& dialogueCase, const std::string& name)
+{
+    for (const auto& [mistake, output] : dialogueCase.mistakeOutputs) {
+        if (mistake == name) {
+            return &output;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+ConsistentMistakes::ConsistentMistakes(const std::vector<KnownMistake>& knownMistakes)
+    : mistakes(knownMistakes), explains(knownMistakes.size(), true)
+{
+}
+
+void ConsistentMistakes::take(const DialogueCase& dialogueCase, const CaseOutcome& outcome)
+{
+    anyFailed = anyFailed || !outcome.passed();
+    for (std::size_t i = 0; i < mistakes.size(); ++i) {
+        const std::string* gives = outputOf(dialogueCase, mistakes[i].name);
+        const bool explained =
+            gives != nullptr ? !outcome.passed() && *gives == outcome.output : outcome.passed();
+        explains[i] = explains[i] && explained;
+    }
+}
+
+std::vector<std::string> ConsistentMistakes::names() const
+{
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < mistakes.size() && anyFailed; ++i) {
+        if (explains[i]) {
+            found.push_back(mistakes[i].name);
+        }
+    }
+    return found;
+}
 
 std::optional<Diagnosis> diagnose(const DialogueCase& dialogueCase, const CaseOutcome& outcome,
                                   const std::vector<KnownMistake>& knownMistakes)
@@ -259,14 +297,19 @@ std::optional<Diagnosis> diagnose(const DialogueCase& dialogueCase, const CaseOu
     if (outcome.passed()) {
         return std::nullopt;
     }
+    std::optional<Diagnosis> found;
     for (const KnownMistake& mistake : knownMistakes) {
-        for (const auto& [name, output] : dialogueCase.mistakeOutputs) {
-            if (name == mistake.name && output == outcome.output) {
-                return Diagnosis{mistake.name, mistake.hint, false};
-            }
+        const std::string* gives = outputOf(dialogueCase, mistake.name);
+        if (gives == nullptr || *gives != outcome.output) {
+            continue;
+        }
+        if (found) {
+            found->sameOutput.push_back(mistake.name);
+        } else {
+            found = Diagnosis{mistake.name, mistake.hint, false, {}};
         }
     }
-    return mistakeOfForm(dialogueCase, outcome);
+    return found ? found : mistakeOfForm(dialogueCase, outcome);
 }
 
 std::vector<std::pair<std::string, std::string>> mistakesOfForm()

@@ -12,6 +12,8 @@ struct Diagnosis {
     std::string mistake; // an identifier: a known mistake's name, or one of the mistakes of form
     std::string hint;
     bool ofForm = false; // a mistake of form, recognised by rule in every exercise
+    // Other known mistakes that give the same output on this case, in the order declared.
+    std::vector<std::string> sameOutput;
 };
 
 // Names the mistake behind a failing case from its whole output: first a known mistake of the
@@ -23,6 +25,22 @@ struct Diagnosis {
 // when no mistake fits exactly.
 std::optional<Diagnosis> diagnose(const DialogueCase& dialogueCase, const CaseOutcome& outcome,
                                   const std::vector<KnownMistake>& knownMistakes);
+
+// Follows, case by case, which known mistakes of substance explain every case run so far: a
+// mistake does when each case where it shows failed with exactly the output it gives, and each
+// other case passed. What a report names for a whole submission.
+class ConsistentMistakes {
+  public:
+    explicit ConsistentMistakes(const std::vector<KnownMistake>& knownMistakes);
+    void take(const DialogueCase& dialogueCase, const CaseOutcome& outcome);
+    // The mistakes that explain every case, in the order declared, when some case failed.
+    std::vector<std::string> names() const;
+
+  private:
+    std::vector<KnownMistake> mistakes;
+    std::vector<bool> explains;
+    bool anyFailed = false;
+};
 
 // The identifiers and hints of the mistakes of form, for the reports' documentation and tests.
 std::vector<std::pair<std::string, std::string>> mistakesOfForm();

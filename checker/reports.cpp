@@ -201,9 +201,23 @@ std::string failureText(const CaseResult& result)
     return out.str();
 }
 
+std::string namesText(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text;
+}
+
 std::string likelyMistake(const CaseResult& result)
 {
-    return "likely mistake: " + result.hint + " (" + result.mistake + ")";
+    const std::string others = result.sameOutput.empty()
+                                   ? ""
+                                   : "; " + namesText(result.sameOutput) + " give" +
+                                         (result.sameOutput.size() == 1 ? "s" : "") +
+                                         " the same output here";
+    return "likely mistake: " + result.hint + " (" + result.mistake + others + ")";
 }
 
 std::string countText(const Count& count)
@@ -224,16 +238,37 @@ std::string statusText(const SubmissionResult& submission)
     return submission.interrupted ? text + " (stopped)" : text;
 }
 
-std::string commonMistake(const SubmissionResult& submission)
+// The mistake behind a whole submission: a known mistake that explains every case (the first
+// declared, where the cases cannot tell several apart), else a mistake of form behind most of
+// its failing cases.
+KnownMistake submissionMistake(const SubmissionResult& submission)
 {
-    const CaseResult* common = submission.commonMistakeOfForm();
-    return common != nullptr ? common->mistake : "";
+    if (!submission.explainedBy.empty()) {
+        return submission.explainedBy.front();
+    }
+    if (const CaseResult* common = submission.commonMistakeOfForm()) {
+        return {common->mistake, generalHintOf(common->mistake)};
+    }
+    return {};
 }
 
-std::string commonHint(const SubmissionResult& submission)
+// The other known mistakes that explain every case as well.
+std::vector<std::string> alsoExplaining(const SubmissionResult& submission)
 {
-    const CaseResult* common = submission.commonMistakeOfForm();
-    return common != nullptr ? generalHintOf(common->mistake) : "";
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < submission.explainedBy.size(); ++i) {
+        names.push_back(submission.explainedBy[i].name);
+    }
+    return names;
+}
+
+std::string jsonNames(const std::vector<std::string>& names)
+{
+    std::string list = "[";
+    for (const std::string& name : names) {
+        list += (list.size() > 1 ? ", " : "") + jsonString(name);
+    }
+    return list + "]";
 }
 
 bool hasProblem(const SubmissionResult& submission)
@@ -293,7 +328,16 @@ void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submissio
     if (submission.interrupted) {
         out << "stopped before its cases were all run\n";
     }
-    if (const CaseResult* common = submission.commonMistakeOfForm()) {
+    if (!submission.explainedBy.empty()) {
+        out << "behind every case: likely mistake: " << submission.explainedBy.front().hint << " ("
+            << submission.explainedBy.front().name;
+        const std::vector<std::string> others = alsoExplaining(submission);
+        if (!others.empty()) {
+            out << "; " << namesText(others) << (others.size() == 1 ? " gives" : " give")
+                << " the same outputs in every case";
+        }
+        out << ")\n";
+    } else if (const CaseResult* common = submission.commonMistakeOfForm()) {
         int failing = 0;
         int behind = 0;
         for (const CaseResult& result : submission.cases) {
@@ -351,8 +395,9 @@ void writeJson(std::ostream& out, const CheckResult& check)
             << ",\n      \"message\": " << jsonOrNull(submission.message)
             << ",\n      \"exercise\": " << jsonCount(submission.exercise())
             << ",\n      \"suite\": " << (check.all ? jsonCount(submission.suite()) : "null")
-            << ",\n      \"mistake\": " << jsonOrNull(commonMistake(submission))
-            << ",\n      \"hint\": " << jsonOrNull(commonHint(submission))
+            << ",\n      \"mistake\": " << jsonOrNull(submissionMistake(submission).name)
+            << ",\n      \"hint\": " << jsonOrNull(submissionMistake(submission).hint)
+            << ",\n      \"same_outputs\": " << jsonNames(alsoExplaining(submission))
             << ",\n      \"cases\": [";
         const char* caseSeparator = "\n";
         for (const CaseResult& result : submission.cases) {
@@ -363,6 +408,7 @@ void writeJson(std::ostream& out, const CheckResult& check)
                 << ", \"message\": " << jsonOrNull(outcome.problem)
                 << ", \"mistake\": " << jsonOrNull(result.mistake)
                 << ", \"hint\": " << jsonOrNull(result.hint)
+                << ", \"same_output\": " << jsonNames(result.sameOutput)
                 << ", \"input\": " << jsonString(result.input)
                 << ", \"expected\": " << jsonString(outcome.expected)
                 << ", \"actual\": " << jsonString(outcome.output)

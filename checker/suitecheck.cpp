@@ -33,6 +33,7 @@
 #include "caseRunner.h"
 #include "checkResults.h"
 #include "dialogueCases.h"
+#include "mistakes.h"
 #include "processTree.h"
 #include "reports.h"
 #include "submission.h"
@@ -295,6 +296,7 @@ void checkSubmission(const Options& options, const CasesFile& file, std::size_t 
         submission.status = prepared.problem;
         submission.message = prepared.message;
         int timeoutsInARow = 0;
+        ConsistentMistakes consistent(file.mistakes);
         for (std::size_t i = 0; i < cases.size() && prepared.problem == SubmissionStatus::Passed;
              ++i) {
             CaseOutcome outcome;
@@ -316,7 +318,15 @@ void checkSubmission(const Options& options, const CasesFile& file, std::size_t 
                 }
                 timeoutsInARow = outcome.verdict == Verdict::TimedOut ? timeoutsInARow + 1 : 0;
             }
+            consistent.take(cases[i], outcome);
             send(fd, caseMessage(resultOf(cases[i], outcome, file.mistakes)));
+        }
+        for (const std::string& name : consistent.names()) {
+            for (const KnownMistake& mistake : file.mistakes) {
+                if (mistake.name == name) {
+                    submission.explainedBy.push_back(mistake);
+                }
+            }
         }
     } catch (const RunInterrupted&) {
         submission.interrupted = true;
@@ -509,6 +519,7 @@ class Check {
         submission.status = message.end.status;
         submission.message = message.end.message;
         submission.interrupted = message.end.interrupted;
+        submission.explainedBy = message.end.explainedBy;
         submission.settle();
     }
 

@@ -1,5 +1,6 @@
 #include "wire.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -51,6 +52,28 @@ std::vector<std::string> fieldsOf(const std::string& text)
     return fields;
 }
 
+// Names, which hold no comma, as one field.
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ",") + name;
+    }
+    return text;
+}
+
+std::vector<std::string> split(const std::string& text)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        names.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return names;
+}
+
 } // namespace
 
 std::string caseMessage(const CaseResult& result)
@@ -77,6 +100,7 @@ std::string caseMessage(const CaseResult& result)
     field(fields, result.hint);
     field(fields, result.mistakeOfForm);
     field(fields, outcome.promptHeldBack);
+    field(fields, joined(result.sameOutput));
     return framed(fields);
 }
 
@@ -87,6 +111,10 @@ std::string endMessage(const SubmissionResult& submission)
     field(fields, static_cast<long long>(submission.status));
     field(fields, submission.message);
     field(fields, submission.interrupted);
+    for (const KnownMistake& mistake : submission.explainedBy) {
+        field(fields, mistake.name);
+        field(fields, mistake.hint);
+    }
     return framed(fields);
 }
 
@@ -100,7 +128,7 @@ std::optional<Message> takeMessage(std::string& buffer)
     buffer.erase(0, at);
     const std::vector<std::string> fields = fieldsOf(text);
     Message message;
-    if (fields.size() == 20 && fields[0] == "case") {
+    if (fields.size() == 21 && fields[0] == "case") {
         message.isCase = true;
         CaseResult& result = message.caseResult;
         result.name = fields[1];
@@ -123,10 +151,14 @@ std::optional<Message> takeMessage(std::string& buffer)
         result.hint = fields[17];
         result.mistakeOfForm = fields[18] == "1";
         outcome.promptHeldBack = fields[19] == "1";
-    } else if (fields.size() == 4 && fields[0] == "end") {
+        result.sameOutput = split(fields[20]);
+    } else if (fields.size() >= 4 && fields.size() % 2 == 0 && fields[0] == "end") {
         message.end.status = static_cast<SubmissionStatus>(std::stoi(fields[1]));
         message.end.message = fields[2];
         message.end.interrupted = fields[3] == "1";
+        for (std::size_t i = 4; i < fields.size(); i += 2) {
+            message.end.explainedBy.push_back({fields[i], fields[i + 1]});
+        }
     } else {
         throw std::runtime_error("a worker's message cannot be read");
     }
