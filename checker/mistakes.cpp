@@ -265,26 +265,29 @@ const std::string* outputOf(const DialogueCase& dialogueCase, const std::string&
 } // namespace
 
 ConsistentMistakes::ConsistentMistakes(const std::vector<KnownMistake>& knownMistakes)
-    : mistakes(knownMistakes), explains(knownMistakes.size(), true)
+    : mistakes(knownMistakes), explains(knownMistakes.size(), true),
+      shows(knownMistakes.size(), false)
 {
 }
 
 void ConsistentMistakes::take(const DialogueCase& dialogueCase, const CaseOutcome& outcome)
 {
-    anyFailed = anyFailed || !outcome.passed();
+    if (!outcome.passed() && outcome.status < 0) {
+        return; // a run that was stopped: its output tells nothing for or against a mistake
+    }
     for (std::size_t i = 0; i < mistakes.size(); ++i) {
         const std::string* gives = outputOf(dialogueCase, mistakes[i].name);
-        const bool explained =
-            gives != nullptr ? !outcome.passed() && *gives == outcome.output : outcome.passed();
-        explains[i] = explains[i] && explained;
+        const bool matches = gives != nullptr && !outcome.passed() && *gives == outcome.output;
+        explains[i] = explains[i] && (gives != nullptr ? matches : outcome.passed());
+        shows[i] = shows[i] || matches;
     }
 }
 
 std::vector<std::string> ConsistentMistakes::names() const
 {
     std::vector<std::string> found;
-    for (std::size_t i = 0; i < mistakes.size() && anyFailed; ++i) {
-        if (explains[i]) {
+    for (std::size_t i = 0; i < mistakes.size(); ++i) {
+        if (explains[i] && shows[i]) {
             found.push_back(mistakes[i].name);
         }
     }

@@ -27,8 +27,9 @@ std::optional<Diagnosis> diagnose(const DialogueCase& dialogueCase, const CaseOu
                                   const std::vector<KnownMistake>& knownMistakes);
 
 // Follows, case by case, which known mistakes of substance explain every case run so far: a
-// mistake does when each case where it shows failed with exactly the output it gives, and each
-// other case passed. What a report names for a whole submission.
+// mistake does when each case where it shows failed with exactly the output it gives, each
+// other case passed, and it showed at least once. A run that was stopped (its output depends
+// on when) counts neither way. What a report names for a whole submission.
 class ConsistentMistakes {
   public:
     explicit ConsistentMistakes(const std::vector<KnownMistake>& knownMistakes);
@@ -39,7 +40,7 @@ class ConsistentMistakes {
   private:
     std::vector<KnownMistake> mistakes;
     std::vector<bool> explains;
-    bool anyFailed = false;
+    std::vector<bool> shows; // a failing case gave exactly what the mistake gives there
 };
 
 // The identifiers and hints of the mistakes of form, for the reports' documentation and tests.

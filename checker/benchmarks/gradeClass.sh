@@ -14,12 +14,14 @@ copies="${4:-4}"
 rm -rf "$scratch"
 mkdir -p "$scratch/mixed" "$scratch/right" "$scratch/wrong"
 
-wrong="$root/checker/tests/wrongVersions"
+# The wrong versions' sources are made by the build (each is powerbill's own source with one
+# change), in the build folder that holds the check.
+build="$(dirname "$(dirname "$suitecheck")")"
 for i in $(seq 1 "$copies"); do
     cp "$root/powerbill/main.cpp" "$scratch/right/right$i.cpp"
-    cp "$wrong/wholeInDouble.cpp" "$scratch/wrong/inDouble$i.cpp"
-    cp "$wrong/promptWithoutBlank.cpp" "$scratch/wrong/withoutBlank$i.cpp"
-    cp "$wrong/neverReads.cpp" "$scratch/wrong/neverReads$i.cpp"
+    cp "$build/powerbill/mistakeSources/TiersInDouble.cpp" "$scratch/wrong/inDouble$i.cpp"
+    cp "$build/checker/tests/promptWithoutBlank.cpp" "$scratch/wrong/withoutBlank$i.cpp"
+    cp "$root/checker/tests/wrongVersions/neverReads.cpp" "$scratch/wrong/neverReads$i.cpp"
 done
 cp "$scratch"/right/*.cpp "$scratch"/wrong/*.cpp "$scratch/mixed/"
 

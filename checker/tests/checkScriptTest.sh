@@ -57,7 +57,7 @@ expect_line "the caret under the difference" '^                               \^
 expect_line "the summary" "^exercise: 0 of [0-9]* cases passed"
 
 # Computed in double: the dialogue is right, the precision cases fail.
-"$root/run" --check ${options[@]+"${options[@]}"} powerbill "$build/checker/tests/wholeInDouble" >"$scratch/report" 2>&1
+"$root/run" --check ${options[@]+"${options[@]}"} powerbill "$build/powerbill/mistakes/TiersInDouble" >"$scratch/report" 2>&1
 expect_status "computed in double" 1 $?
 expect_line "a case it passes" "^pass  FirstTier$"
 expect_line "the tier-two precision case" "^FAIL  PrecisionOfTierTwo: wrong output$"

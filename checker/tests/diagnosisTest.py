@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Tests that the check names the likely mistake of each deliberately wrong version written with a
-mistake of form, in every report format: per case, and once for the submission when one cause is
-behind its failing cases.
+"""Tests that the check names the likely mistake of each deliberately wrong version: those written
+with a mistake of form, in every report format, per case and once for the submission when one
+cause is behind its failing cases; and each known mistake's wrong version, by its name.
 
     diagnosisTest.py SUITECHECK SOURCE_DIR BUILD_DIR [CHECK_OPTION...]
 
@@ -84,6 +84,21 @@ for program, exercise, options, named, common in versions:
     messages = [f.get("message") for f in tree.iter("failure")]
     expect("%s: JUnit failure messages name %s" % (name, first),
            any("likely mistake: " in m and "(%s)" % first in m for m in messages), messages)
+
+# Each known mistake's wrong version is named after its mistake, for the whole submission (where
+# the cases cannot tell two mistakes apart, the other gives the same outputs and is named too).
+programs = ["powerbill", "cabfare", "gradeband", "monthname", "notechange", "addpair",
+            "divisorlist", "rosterdesk"]
+for program in programs:
+    with open(os.path.join(root, program, "tests", "dialogue.cases"), encoding="utf-8") as file:
+        mistakes = [line.split()[1] for line in file if line.startswith("mistake ")]
+    for mistake in mistakes:
+        version = os.path.join(build, program, "mistakes", mistake)
+        report = json.loads(check("--all", "--format", "json", program, version))
+        submission = report["submissions"][0]
+        named = [submission["mistake"]] + submission["same_outputs"]
+        expect("%s's wrong version %s is named after its mistake" % (program, mistake),
+               mistake in named, named)
 
 print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
 sys.exit(1 if failures else 0)
