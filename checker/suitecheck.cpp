@@ -61,7 +61,7 @@ const char* const usage =
     "  --memory-limit MB      data memory of each process of a run (1024; 0: none)\n"
     "  --output-limit KB      standard output kept of a run (1024)\n"
     "  --timeouts-to-stop N   after N timed-out cases in a row, the rest of a submission's\n"
-    "                         cases fail without being run (3; 0: never)\n"
+    "                         cases fail without being run (2; 0: never)\n"
     "  --gives MISTAKE        for a teacher adding a known mistake to a cases file: runs the\n"
     "                         one submission, a version with that mistake, and writes a gives\n"
     "                         line for each case it fails, to paste under that case\n";
@@ -106,7 +106,7 @@ struct Options {
     std::set<std::string> onlyCases;
     Format format = Format::Text;
     int jobs = 0;
-    int timeoutsToStop = 3;
+    int timeoutsToStop = 2;
     RunLimits limits;
     std::string givesMistake;
     std::string exercise;
