@@ -79,6 +79,9 @@ void expectExerciseResultsWithoutTies(const std::string& casesFile, const std::s
             output.substr(start + before.size(), end - start - before.size());
         Number answer{};
         std::istringstream(lastAnswerOf(dialogueCase)) >> answer;
+        if (answer == Number{}) {
+            answer = Number{}; // the programs take an answer of -0 as 0, so that no -0 is printed
+        }
         const Result result = compute(answer);
         std::ostringstream written;
         written << result;
