@@ -85,8 +85,10 @@ for program, exercise, options, named, common in versions:
     expect("%s: JUnit failure messages name %s" % (name, first),
            any("likely mistake: " in m and "(%s)" % first in m for m in messages), messages)
 
-# Each known mistake's wrong version is named after its mistake, for the whole submission (where
-# the cases cannot tell two mistakes apart, the other gives the same outputs and is named too).
+# Each known mistake's wrong version is named after its mistake, for the whole submission. The
+# cases cannot tell powerbill's FactorAsFloat from TiersInDouble, declared before it: that version
+# is named after both, TiersInDouble first.
+cannot_tell_apart = {("powerbill", "FactorAsFloat"): "TiersInDouble"}
 programs = ["powerbill", "cabfare", "gradeband", "monthname", "notechange", "addpair",
             "divisorlist", "rosterdesk"]
 for program in programs:
@@ -97,8 +99,9 @@ for program in programs:
         report = json.loads(check("--all", "--format", "json", program, version))
         submission = report["submissions"][0]
         named = [submission["mistake"]] + submission["same_outputs"]
+        first = cannot_tell_apart.get((program, mistake), mistake)
         expect("%s's wrong version %s is named after its mistake" % (program, mistake),
-               mistake in named, named)
+               named[0] == first and mistake in named, named)
 
 print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
 sys.exit(1 if failures else 0)
