@@ -258,6 +258,12 @@ CasesFile casesToRun(const Options& options)
     return file;
 }
 
+// The compilers the suite is built with, which build the source submissions.
+Compilers suiteCompilers()
+{
+    return {CHECK_CXX_COMPILER, CHECK_C_COMPILER};
+}
+
 // --- A worker: checks one submission and tells the reporting process as it goes. ---
 
 void send(int fd, const std::string& message)
@@ -370,8 +376,6 @@ class Check {
             result.submissions.push_back(submission);
         }
         finished.assign(count, false);
-        compilers.cxx = CHECK_CXX_COMPILER;
-        compilers.c = CHECK_C_COMPILER;
     }
 
     int run()
@@ -414,7 +418,7 @@ class Check {
   private:
     const Options& options;
     CasesFile cases;
-    Compilers compilers;
+    Compilers compilers = suiteCompilers();
     CheckResult result;
     std::vector<Worker> workers;
     std::vector<bool> finished;
@@ -598,7 +602,7 @@ class Check {
 // the mistake it was written with gives there: the whole standard output of the run.
 int writeGivesLines(const Options& options, const CasesFile& file)
 {
-    Compilers compilers{CHECK_CXX_COMPILER, CHECK_C_COMPILER};
+    const Compilers compilers = suiteCompilers();
     const PreparedSubmission prepared =
         options.command.empty() ? prepareSubmission(options.submissions.front(), compilers)
                                 : prepareCommand(options.command);
