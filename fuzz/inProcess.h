@@ -3,7 +3,7 @@
 #include <string>
 
 #include "consoleCapture.h"
-#include "runProgram.h"
+#include "run/runProgram.h"
 
 // Runs `programMain` in this process with `input` behind std::cin and std::cout and
 // std::cerr caught, as a run of the built program would be: what it wrote and its status.

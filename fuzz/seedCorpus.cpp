@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "dialogueCases.h"
+#include "cases/dialogueCases.h"
 
 int main(int argc, char** argv)
 {

@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 
 #include "builtPrograms.h"
-#include "caseRunner.h"
-#include "dialogueCases.h"
+#include "cases/caseRunner.h"
+#include "cases/dialogueCases.h"
 #include "dialogueTests.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "builtPrograms.h"
 #include "hostileInputs.h"
+#include "run/runProgram.h"
 #include "runJudge.h"
-#include "runProgram.h"
 
 namespace {
 

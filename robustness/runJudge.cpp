@@ -1,7 +1,7 @@
 #include "runJudge.h"
 
-#include "caseRunner.h"
-#include "dialogueCases.h"
+#include "cases/caseRunner.h"
+#include "cases/dialogueCases.h"
 
 namespace {
 

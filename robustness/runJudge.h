@@ -3,7 +3,7 @@
 #include <string>
 
 #include "outputGrammar.h"
-#include "runProgram.h"
+#include "run/runProgram.h"
 
 // How each program's runs are judged: by its kind and its own output reader.
 //   dialogue: always status 0, the output read by its checker;

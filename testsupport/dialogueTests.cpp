@@ -1,6 +1,6 @@
 #include "dialogueTests.h"
 
-#include "caseRunner.h"
+#include "cases/caseRunner.h"
 
 namespace {
 

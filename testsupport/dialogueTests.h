@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "childProgram.h"
-#include "dialogueCases.h"
+#include "cases/dialogueCases.h"
+#include "run/childProgram.h"
 
 // The checker's limits, less the memory limit: AddressSanitizer reserves terabytes of address
 // space, and the suite's programs run under it in the asan workflow.

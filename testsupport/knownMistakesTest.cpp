@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "caseRunner.h"
-#include "dialogueCases.h"
+#include "cases/caseRunner.h"
+#include "cases/dialogueCases.h"
 #include "dialogueTests.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogueCases.h"
+#include "cases/dialogueCases.h"
 
 // The significant digits of a number's exact decimal value, without trailing zeros:
 // "1481954875" for 1481954.875. glibc's printf writes exact digits at any precision, and

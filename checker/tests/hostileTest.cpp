@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "processTree.h"
+#include "run/processTree.h"
 
 extern char** environ;
 

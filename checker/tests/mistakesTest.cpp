@@ -2,7 +2,7 @@
 // when it gives the output exactly.
 #include <gtest/gtest.h>
 
-#include "mistakes.h"
+#include "diagnosis/mistakes.h"
 
 namespace {
 

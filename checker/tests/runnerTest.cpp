@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "childProgram.h"
-#include "runProgram.h"
+#include "run/childProgram.h"
+#include "run/runProgram.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <chrono>
 
 #include "dialogueTests.h"
-#include "runProgram.h"
+#include "run/runProgram.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "childProgram.h"
-#include "dialogueCases.h"
+#include "cases/dialogueCases.h"
+#include "run/childProgram.h"
 
 // How long the output of a program that has ended is still taken in (a process it started
 // may hold its pipes open), and how much longer a run whose output can no longer match goes

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "checkResults.h"
+#include "reports/checkResults.h"
 
 // The reports of a check. Text is for a person and is written as the check goes: each case's
 // lines as soon as it ends. JSON, JUnit XML and CSV are for machines and are written once, at

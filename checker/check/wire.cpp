@@ -1,4 +1,4 @@
-#include "wire.h"
+#include "check/wire.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "dialogueCases.h"
+#include "cases/dialogueCases.h"
 
 #include <cctype>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "startProblem.h"
+#include "run/startProblem.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "scratchDirectory.h"
+#include "run/scratchDirectory.h"
 
 #include <cerrno>
 #include <cstdlib>

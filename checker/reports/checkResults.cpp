@@ -1,9 +1,9 @@
-#include "checkResults.h"
+#include "reports/checkResults.h"
 
 #include <algorithm>
 #include <map>
 
-#include "mistakes.h"
+#include "diagnosis/mistakes.h"
 
 std::string statusName(SubmissionStatus status)
 {

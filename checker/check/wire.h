@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "checkResults.h"
+#include "reports/checkResults.h"
 
 // What a worker, the process that checks one submission, tells the process that reports: each
 // case as it ends, then the end of the submission. A message is a run of fields, each written

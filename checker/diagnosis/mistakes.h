@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "caseRunner.h"
-#include "dialogueCases.h"
+#include "cases/caseRunner.h"
+#include "cases/dialogueCases.h"
 
 // The likely mistake behind a failing case, with a hint for the person who wrote the program.
 struct Diagnosis {

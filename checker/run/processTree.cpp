@@ -1,4 +1,4 @@
-#include "processTree.h"
+#include "run/processTree.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,12 +1,12 @@
-#include "submission.h"
+#include "check/submission.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
-#include "childProgram.h"
-#include "startProblem.h"
+#include "run/childProgram.h"
+#include "run/startProblem.h"
 
 namespace fs = std::filesystem;
 

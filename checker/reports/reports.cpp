@@ -1,6 +1,6 @@
-#include "reports.h"
+#include "reports/reports.h"
 
-#include "mistakes.h"
+#include "diagnosis/mistakes.h"
 
 #include <algorithm>
 #include <iomanip>

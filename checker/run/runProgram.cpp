@@ -1,7 +1,7 @@
-#include "runProgram.h"
+#include "run/runProgram.h"
 
-#include "caseRunner.h"
-#include "childProgram.h"
+#include "cases/caseRunner.h"
+#include "run/childProgram.h"
 
 ProgramRun runProgram(const std::string& path, const std::string& input,
                       std::chrono::milliseconds limit)

@@ -1,4 +1,4 @@
-#include "mistakes.h"
+#include "diagnosis/mistakes.h"
 
 #include <algorithm>
 #include <cmath>

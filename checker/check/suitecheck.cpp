@@ -30,14 +30,14 @@
 #include <sys/prctl.h>
 #endif
 
-#include "caseRunner.h"
-#include "checkResults.h"
-#include "dialogueCases.h"
-#include "mistakes.h"
-#include "processTree.h"
-#include "reports.h"
-#include "submission.h"
-#include "wire.h"
+#include "cases/caseRunner.h"
+#include "cases/dialogueCases.h"
+#include "check/submission.h"
+#include "check/wire.h"
+#include "diagnosis/mistakes.h"
+#include "reports/checkResults.h"
+#include "reports/reports.h"
+#include "run/processTree.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "childProgram.h"
+#include "run/childProgram.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "processTree.h"
-#include "startProblem.h"
+#include "run/processTree.h"
+#include "run/startProblem.h"
 
 extern char** environ;
 

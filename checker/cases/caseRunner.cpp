@@ -1,10 +1,10 @@
-#include "caseRunner.h"
+#include "cases/caseRunner.h"
 
 #include <algorithm>
 #include <csignal>
 #include <sstream>
 
-#include "signalNames.h"
+#include "run/signalNames.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <sys/types.h>
 
-#include "scratchDirectory.h"
+#include "run/scratchDirectory.h"
 
 // A program that could not be started at all, with the reason said for the person who wrote
 // it (a directory, no execute bit, a #! line that does not work): not an exit status.

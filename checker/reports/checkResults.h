@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "caseRunner.h"
-#include "dialogueCases.h"
+#include "cases/caseRunner.h"
+#include "cases/dialogueCases.h"
 
 // What became of one submission as a whole, as a word that stays the same in every report.
 enum class SubmissionStatus { Passed, Failed, NotBuilt, NotStarted };

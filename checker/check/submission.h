@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "checkResults.h"
-#include "scratchDirectory.h"
+#include "reports/checkResults.h"
+#include "run/scratchDirectory.h"
 
 // The compilers that a source submission is built with: those the suite itself is built with.
 // Without a C compiler, C sources are compiled by the C++ compiler in C mode.

@@ -1,4 +1,4 @@
-#include "signalNames.h"
+#include "run/signalNames.h"
 
 #include <csignal>
 #include <cstring>
