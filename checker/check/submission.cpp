@@ -77,7 +77,7 @@ PreparedSubmission compile(const std::vector<fs::path>& sources, bool asC, const
                            const Compilers& compilers)
 {
     PreparedSubmission prepared;
-    prepared.build = std::make_unique<ScratchDirectory>();
+    prepared.build = std::make_unique<ScratchFolder>();
     const std::string program = prepared.build->path() + "/program";
     std::vector<std::string> command;
     if (!asC) {

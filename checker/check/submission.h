@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "reports/checkResults.h"
-#include "run/scratchDirectory.h"
+#include "run/scratchFolder.h"
 
 // The compilers that a source submission is built with: those the suite itself is built with.
 // Without a C compiler, C sources are compiled by the C++ compiler in C mode.
@@ -19,7 +19,7 @@ struct PreparedSubmission {
     std::vector<std::string> command;
     SubmissionStatus problem = SubmissionStatus::Passed; // NotBuilt or NotStarted when it fails
     std::string message;
-    std::unique_ptr<ScratchDirectory> build; // holds the compiled program while it is checked
+    std::unique_ptr<ScratchFolder> build; // holds the compiled program while it is checked
 };
 
 // What a submission given on the command line is: a C++ source (.cpp, .cc, .cxx), a C source

@@ -228,7 +228,7 @@ ChildProgram::ChildProgram(const std::vector<std::string>& command, const RunLim
     // A program may end before it has read all its input; writing on then must give an
     // error here, not end this process.
     std::signal(SIGPIPE, SIG_IGN);
-    scratch = std::make_unique<ScratchDirectory>();
+    scratch = std::make_unique<ScratchFolder>();
     start(command);
     started = Clock::now();
     lastActivity = started;

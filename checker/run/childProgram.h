@@ -10,7 +10,7 @@
 
 #include <sys/types.h>
 
-#include "run/scratchDirectory.h"
+#include "run/scratchFolder.h"
 
 // A program that could not be started at all, with the reason said for the person who wrote
 // it (a directory, no execute bit, a #! line that does not work): not an exit status.
@@ -103,7 +103,7 @@ class ChildProgram {
 
   private:
     RunLimits limits;
-    std::unique_ptr<ScratchDirectory> scratch;
+    std::unique_ptr<ScratchFolder> scratch;
     pid_t pid = -1;
     int pidFd = -1;
     int inputFd = -1;
