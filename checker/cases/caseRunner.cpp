@@ -31,23 +31,31 @@ std::string secondsText(std::chrono::milliseconds duration)
     return text.str();
 }
 
-std::string sizeText(std::size_t bytes)
+Verdict verdictOf(LimitPassed limit)
 {
-    if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0) {
-        return std::to_string(bytes >> 20) + " MiB";
+    switch (limit) {
+    case LimitPassed::Memory:
+        return Verdict::MemoryLimit;
+    case LimitPassed::Cpu:
+        return Verdict::CpuLimit;
+    case LimitPassed::Processes:
+        return Verdict::ProcessLimit;
+    case LimitPassed::FileSize:
+        return Verdict::FileSizeLimit;
+    case LimitPassed::Scratch:
+        return Verdict::ScratchLimit;
+    case LimitPassed::None:
+        break;
     }
-    if (bytes >= (std::size_t{1} << 10) && bytes % (std::size_t{1} << 10) == 0) {
-        return std::to_string(bytes >> 10) + " KiB";
-    }
-    return std::to_string(bytes) + " bytes";
+    return Verdict::CheckError;
 }
 
 // One run of one case: watches the program and judges it as soon as the verdict is known.
 class CaseRun {
   public:
     CaseRun(const std::vector<std::string>& command, const DialogueCase& dialogueCase,
-            const RunLimits& runLimits)
-        : theCase(dialogueCase), limits(runLimits), program(command, runLimits),
+            const RunLimits& runLimits, const SandboxPlan& sandbox)
+        : theCase(dialogueCase), limits(runLimits), program(command, runLimits, sandbox),
           deadline(Clock::now() + runLimits.time)
     {
     }
@@ -71,6 +79,8 @@ class CaseRun {
                                 " is complete");
             case Event::OverLimit:
                 return overLimit();
+            case Event::LimitPassed:
+                return limitPassed();
             case Event::TimeUp:
                 return timedOut("still running after " + secondsText(limits.time) +
                                 ", the prompt " + quotedText(turn.prompt) + " not yet complete");
@@ -83,7 +93,7 @@ class CaseRun {
     }
 
   private:
-    enum class Event { Arrived, Ended, Departed, OverLimit, TimeUp, Idle };
+    enum class Event { Arrived, Ended, Departed, OverLimit, LimitPassed, TimeUp, Idle };
 
     const DialogueCase& theCase;
     RunLimits limits;
@@ -99,6 +109,9 @@ class CaseRun {
         while (true) {
             if (program.outputOverLimit() || program.errorsOverLimit()) {
                 return Event::OverLimit;
+            }
+            if (program.limitPassed() != LimitPassed::None) {
+                return Event::LimitPassed;
             }
             if (departs(program.output(), outcome.expected, exact)) {
                 return Event::Departed;
@@ -131,6 +144,8 @@ class CaseRun {
             return departed("the output differs");
         case Event::OverLimit:
             return overLimit();
+        case Event::LimitPassed:
+            return limitPassed();
         case Event::TimeUp:
             return timedOut("still running after " + secondsText(limits.time));
         case Event::Idle:
@@ -163,11 +178,11 @@ class CaseRun {
         program.drain(drainGrace);
         takeOutput();
         outcome.status = program.exitCode();
+        if (program.limitPassed() != LimitPassed::None) {
+            outcome.status = -1;
+            return limitPassed();
+        }
         if (const int signal = program.signalNumber(); signal != 0) {
-            if (signal == SIGXCPU) {
-                return verdict(Verdict::TimedOut, "used up its CPU time limit of " +
-                                                      std::to_string(limits.cpuSeconds) + " s");
-            }
             return verdict(Verdict::Crashed, "crashed: " + signalName(signal));
         }
         if (program.outputOverLimit() || program.errorsOverLimit()) {
@@ -219,6 +234,16 @@ class CaseRun {
                        "wrote more than the limit of " +
                            sizeText(onOutput ? limits.outputBytes : limits.errorBytes) + " on " +
                            (onOutput ? "standard output" : "standard error") + " (stopped there)");
+    }
+
+    // A limit of the run was passed: the runner stopped it, or the kernel ended it on its own
+    // limit, or a request of the program was refused on it and the program ended.
+    CaseOutcome limitPassed()
+    {
+        program.stop();
+        takeOutput();
+        const LimitPassed limit = program.limitPassed();
+        return verdict(verdictOf(limit), limitText(limit, limits));
     }
 
     CaseOutcome timedOut(const std::string& problem)
@@ -283,10 +308,35 @@ std::string verdictName(Verdict verdict)
         return "timed-out";
     case Verdict::OutputLimit:
         return "output-limit";
+    case Verdict::MemoryLimit:
+        return "memory-limit";
+    case Verdict::CpuLimit:
+        return "cpu-limit";
+    case Verdict::ProcessLimit:
+        return "process-limit";
+    case Verdict::FileSizeLimit:
+        return "file-size-limit";
+    case Verdict::ScratchLimit:
+        return "scratch-limit";
     case Verdict::CheckError:
         return "check-error";
     }
     return "unknown";
+}
+
+std::string verdictText(Verdict verdict)
+{
+    if (verdict == Verdict::CpuLimit) {
+        return "CPU limit";
+    }
+    std::string text = verdictName(verdict);
+    std::replace(text.begin(), text.end(), '-', ' ');
+    return text;
+}
+
+bool tookTooLong(Verdict verdict)
+{
+    return verdict == Verdict::TimedOut || verdict == Verdict::CpuLimit;
 }
 
 std::string standardErrorProblem(int status, const std::string& errors)
@@ -302,7 +352,8 @@ std::string standardErrorProblem(int status, const std::string& errors)
 }
 
 CaseOutcome runDialogueCase(const std::vector<std::string>& command,
-                            const DialogueCase& dialogueCase, const RunLimits& limits)
+                            const DialogueCase& dialogueCase, const RunLimits& limits,
+                            const SandboxPlan& sandbox)
 {
-    return CaseRun(command, dialogueCase, limits).run();
+    return CaseRun(command, dialogueCase, limits, sandbox).run();
 }

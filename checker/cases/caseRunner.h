@@ -17,8 +17,9 @@ constexpr std::size_t contextBytes = 4096;
 // to show what it held back.
 constexpr std::chrono::milliseconds probeWait{500};
 
-// What became of one case, as a word that stays the same in every report.
-// CheckError: the check itself failed on the case (it says why); the check goes on.
+// What became of one case, as a word that stays the same in every report. A limit passed is
+// named, however the program ended on it. CheckError: the check itself failed on the case (it
+// says why); the check goes on.
 enum class Verdict {
     Passed,
     WrongOutput,
@@ -26,9 +27,19 @@ enum class Verdict {
     Crashed,
     TimedOut,
     OutputLimit,
+    MemoryLimit,
+    CpuLimit,
+    ProcessLimit,
+    FileSizeLimit,
+    ScratchLimit,
     CheckError
 };
-std::string verdictName(Verdict verdict); // "passed", "wrong-output", ...
+constexpr Verdict lastVerdict = Verdict::CheckError;
+std::string verdictName(Verdict verdict); // "passed", "wrong-output", "cpu-limit", ...
+// The verdict as the text report writes it: "wrong output", "CPU limit", ...
+std::string verdictText(Verdict verdict);
+// Whether the program was stopped for running too long: waiting in vain or computing.
+bool tookTooLong(Verdict verdict);
 
 // How one run of a dialogue case went.
 struct CaseOutcome {
@@ -58,4 +69,5 @@ std::string standardErrorProblem(int status, const std::string& errors);
 // prompt without flushing it (its input is then closed, to see what it held back).
 // Throws ProgramStartError when the program cannot start, and RunInterrupted.
 CaseOutcome runDialogueCase(const std::vector<std::string>& command,
-                            const DialogueCase& dialogueCase, const RunLimits& limits);
+                            const DialogueCase& dialogueCase, const RunLimits& limits,
+                            const SandboxPlan& sandbox = {});

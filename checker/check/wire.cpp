@@ -25,19 +25,29 @@ std::string framed(const std::string& fields)
     return message;
 }
 
-// Reads one field at `at`; false when the text ends first.
+// Reads one field at `at`; false when the text ends first. Throws WireError when what stands
+// there is not a field: a length of digits, not longer than a message, and a colon.
 bool readField(const std::string& text, std::size_t& at, std::string& value)
 {
-    const std::size_t colon = text.find(':', at);
-    if (colon == std::string::npos || colon == at) {
+    std::size_t length = 0;
+    std::size_t digits = at;
+    for (; digits < text.size() && text[digits] != ':'; ++digits) {
+        if (text[digits] < '0' || text[digits] > '9' || digits - at >= 9) {
+            throw WireError("a field's length is not a number");
+        }
+        length = length * 10 + static_cast<std::size_t>(text[digits] - '0');
+    }
+    if (digits == text.size()) {
         return false;
     }
-    const std::size_t length = std::stoull(text.substr(at, colon - at));
-    if (colon + 1 + length > text.size()) {
+    if (digits == at || length > longestMessage) {
+        throw WireError("a field's length is missing or too large");
+    }
+    if (digits + 1 + length > text.size()) {
         return false;
     }
-    value = text.substr(colon + 1, length);
-    at = colon + 1 + length;
+    value = text.substr(digits + 1, length);
+    at = digits + 1 + length;
     return true;
 }
 
@@ -46,10 +56,33 @@ std::vector<std::string> fieldsOf(const std::string& text)
     std::vector<std::string> fields;
     std::size_t at = 0;
     std::string value;
-    while (at < text.size() && readField(text, at, value)) {
+    while (at < text.size()) {
+        if (!readField(text, at, value)) {
+            throw WireError("a message ends in the middle of a field");
+        }
         fields.push_back(value);
     }
     return fields;
+}
+
+// A whole number in decimal, from `least` to `most`.
+long long numberIn(const std::string& text, long long least, long long most)
+{
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0) != std::string::npos ||
+        text == "-") {
+        throw WireError("a number of a message is not a number");
+    }
+    const long long value = std::stoll(text);
+    if (value < least || value > most) {
+        throw WireError("a number of a message is out of its range");
+    }
+    return value;
+}
+
+bool flag(const std::string& text)
+{
+    return numberIn(text, 0, 1) == 1;
 }
 
 // Names, which hold no comma, as one field.
@@ -132,35 +165,69 @@ std::optional<Message> takeMessage(std::string& buffer)
         message.isCase = true;
         CaseResult& result = message.caseResult;
         result.name = fields[1];
-        result.exercise = fields[2] == "1";
-        result.answerByAnswer = fields[3] == "1";
-        result.outputIsBeginning = fields[4] == "1";
+        result.exercise = flag(fields[2]);
+        result.answerByAnswer = flag(fields[3]);
+        result.outputIsBeginning = flag(fields[4]);
         result.input = fields[5];
         CaseOutcome& outcome = result.outcome;
-        outcome.verdict = static_cast<Verdict>(std::stoi(fields[6]));
+        outcome.verdict =
+            static_cast<Verdict>(numberIn(fields[6], 0, static_cast<long long>(lastVerdict)));
         outcome.problem = fields[7];
         outcome.expected = fields[8];
         outcome.output = fields[9];
-        outcome.outputSize = std::stoull(fields[10]);
+        outcome.outputSize = static_cast<std::size_t>(numberIn(fields[10], 0, 1LL << 62));
         outcome.errors = fields[11];
-        outcome.errorsSize = std::stoull(fields[12]);
-        outcome.status = std::stoi(fields[13]);
-        outcome.seconds = static_cast<double>(std::stoll(fields[14])) / 1e6;
+        outcome.errorsSize = static_cast<std::size_t>(numberIn(fields[12], 0, 1LL << 62));
+        outcome.status = static_cast<int>(numberIn(fields[13], -1, 255));
+        outcome.seconds = static_cast<double>(numberIn(fields[14], 0, 1LL << 62)) / 1e6;
         result.difference = fields[15];
         result.mistake = fields[16];
         result.hint = fields[17];
-        result.mistakeOfForm = fields[18] == "1";
-        outcome.promptHeldBack = fields[19] == "1";
+        result.mistakeOfForm = flag(fields[18]);
+        outcome.promptHeldBack = flag(fields[19]);
         result.sameOutput = split(fields[20]);
     } else if (fields.size() >= 4 && fields.size() % 2 == 0 && fields[0] == "end") {
-        message.end.status = static_cast<SubmissionStatus>(std::stoi(fields[1]));
+        message.end.status = static_cast<SubmissionStatus>(
+            numberIn(fields[1], 0, static_cast<long long>(SubmissionStatus::NotStarted)));
         message.end.message = fields[2];
-        message.end.interrupted = fields[3] == "1";
+        message.end.interrupted = flag(fields[3]);
         for (std::size_t i = 4; i < fields.size(); i += 2) {
             message.end.explainedBy.push_back({fields[i], fields[i + 1]});
         }
     } else {
-        throw std::runtime_error("a worker's message cannot be read");
+        throw WireError("a message is neither a case nor an end");
     }
     return message;
+}
+
+std::vector<Message> ReportReader::take(const char* bytes, std::size_t size)
+{
+    std::vector<Message> messages;
+    if (broken()) {
+        return messages;
+    }
+    buffer.append(bytes, size);
+    try {
+        while (std::optional<Message> message = takeMessage(buffer)) {
+            if (endSeen) {
+                throw WireError("it wrote on after its end");
+            }
+            if (message->isCase) {
+                if (casesSeen >= names.size() || message->caseResult.name != names[casesSeen]) {
+                    throw WireError("it told of a case that is not the next one to run");
+                }
+                ++casesSeen;
+            } else {
+                endSeen = true;
+            }
+            messages.push_back(std::move(*message));
+        }
+        if (buffer.size() > longestMessage + 32) {
+            throw WireError("a message is longer than any the check writes");
+        }
+    } catch (const WireError& error) {
+        whyBroken = error.what();
+        buffer.clear();
+    }
+    return messages;
 }

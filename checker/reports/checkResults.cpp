@@ -16,6 +16,8 @@ std::string statusName(SubmissionStatus status)
         return "not-built";
     case SubmissionStatus::NotStarted:
         return "not-started";
+    case SubmissionStatus::CheckError:
+        return "check-error";
     }
     return "unknown";
 }
@@ -142,5 +144,20 @@ void SubmissionResult::settle()
     }
     if (interrupted) {
         status = SubmissionStatus::Failed;
+    }
+}
+
+void SubmissionResult::failCheck(const std::string& problem, const std::vector<DialogueCase>& toRun)
+{
+    status = SubmissionStatus::CheckError;
+    message = problem;
+    interrupted = false;
+    explainedBy.clear();
+    cases.clear();
+    for (const DialogueCase& dialogueCase : toRun) {
+        CaseOutcome outcome;
+        outcome.verdict = Verdict::CheckError;
+        outcome.problem = "not judged: " + problem;
+        cases.push_back(resultOf(dialogueCase, outcome, {}));
     }
 }

@@ -7,7 +7,9 @@
 #include "cases/dialogueCases.h"
 
 // What became of one submission as a whole, as a word that stays the same in every report.
-enum class SubmissionStatus { Passed, Failed, NotBuilt, NotStarted };
+// CheckError: the worker that checked it did not end well (killed, stopped, a report that
+// cannot be read), so that nothing it told counts.
+enum class SubmissionStatus { Passed, Failed, NotBuilt, NotStarted, CheckError };
 std::string statusName(SubmissionStatus status); // "passed", "failed", "not-built", ...
 
 // How much of a case's output and standard error is kept for the reports once it has been
@@ -49,7 +51,8 @@ struct Count {
 struct SubmissionResult {
     std::string submission; // as given on the command line
     SubmissionStatus status = SubmissionStatus::Passed;
-    std::string message; // the compiler's output, or why it could not start; else empty
+    std::string message; // the compiler's output, why it could not start, or what became of
+                         // the check (a check error); else empty
     std::vector<CaseResult> cases;
     bool interrupted = false; // the check was stopped before its cases were all run
     // The known mistakes that explain every case run: each failing case gave exactly what the
@@ -64,12 +67,16 @@ struct SubmissionResult {
     const CaseResult* commonMistakeOfForm() const;
     // The status its cases give, once they have all been run.
     void settle();
+    // Its check failed with `problem`: none of what its worker told counts; each of `toRun`
+    // is a check error.
+    void failCheck(const std::string& problem, const std::vector<DialogueCase>& toRun);
 };
 
 // The whole check: the exercise as given, whether the suite's choices were run, and each
 // submission in the order given.
 struct CheckResult {
     std::string exercise;
+    std::string isolation; // the sandbox's level, by name
     bool all = false;
     std::vector<SubmissionResult> submissions;
     int stoppedBy = 0; // the signal that stopped the check, or 0

@@ -161,13 +161,6 @@ std::string shownText(const std::string& text, std::size_t size)
     return quoted + "... (" + std::to_string(size) + " bytes in all)";
 }
 
-std::string verdictText(Verdict verdict)
-{
-    std::string text = verdictName(verdict);
-    std::replace(text.begin(), text.end(), '-', ' ');
-    return text;
-}
-
 std::string indented(const std::string& lines, const std::string& indent)
 {
     std::istringstream text(lines);
@@ -225,10 +218,18 @@ std::string countText(const Count& count)
     return std::to_string(count.passed) + " of " + std::to_string(count.total);
 }
 
-// Why a submission has no cases, as its report says it: "not built", "could not start".
+// Why a submission has no cases that count, as its report says it: "not built", "could not
+// start", "check error".
 std::string problemHeading(SubmissionStatus status)
 {
-    return status == SubmissionStatus::NotBuilt ? "not built" : "could not start";
+    switch (status) {
+    case SubmissionStatus::NotBuilt:
+        return "not built";
+    case SubmissionStatus::CheckError:
+        return "check error";
+    default:
+        return "could not start";
+    }
 }
 
 std::string statusText(const SubmissionResult& submission)
@@ -274,7 +275,8 @@ std::string jsonNames(const std::vector<std::string>& names)
 bool hasProblem(const SubmissionResult& submission)
 {
     return submission.status == SubmissionStatus::NotBuilt ||
-           submission.status == SubmissionStatus::NotStarted;
+           submission.status == SubmissionStatus::NotStarted ||
+           submission.status == SubmissionStatus::CheckError;
 }
 
 } // namespace
@@ -385,6 +387,7 @@ void writeTableText(std::ostream& out, const CheckResult& check)
 void writeJson(std::ostream& out, const CheckResult& check)
 {
     out << "{\n  \"version\": 1,\n  \"exercise\": " << jsonString(check.exercise)
+        << ",\n  \"isolation\": " << jsonString(check.isolation)
         << ",\n  \"interrupted\": " << (check.stoppedBy != 0 ? "true" : "false")
         << ",\n  \"submissions\": [";
     const char* submissionSeparator = "\n";
@@ -444,7 +447,9 @@ void writeJunit(std::ostream& out, const CheckResult& check)
         if (hasProblem(submission)) {
             const std::string heading = problemHeading(submission.status);
             out << "    <testcase classname=\"" << className << "\" name=\""
-                << (submission.status == SubmissionStatus::NotBuilt ? "build" : "start")
+                << (submission.status == SubmissionStatus::NotBuilt     ? "build"
+                    : submission.status == SubmissionStatus::CheckError ? "check"
+                                                                        : "start")
                 << "\" time=\"0\">\n      <error message=\"" << heading << "\" type=\""
                 << statusName(submission.status) << "\">" << xmlText(submission.message, false)
                 << "</error>\n    </testcase>\n";

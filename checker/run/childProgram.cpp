@@ -8,14 +8,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "run/processTree.h"
 #include "run/startProblem.h"
-
-extern char** environ;
 
 namespace {
 
@@ -24,6 +22,14 @@ using Clock = std::chrono::steady_clock;
 volatile std::sig_atomic_t interrupted = 0;
 
 constexpr std::chrono::milliseconds longestStep{100};
+// How often the run's tree is measured: often while a limit of the whole run is on, since a
+// program may take memory or start processes fast; else only for telling an idle program.
+constexpr std::chrono::milliseconds limitsLookEvery{10};
+constexpr std::chrono::milliseconds idleLookEvery{100};
+// The scratch folder is walked less often: it is bounded meanwhile by the file size limit.
+constexpr std::chrono::milliseconds scratchLookEvery{100};
+// The exact measure of shared memory walks page tables: at most this often.
+constexpr std::chrono::milliseconds proportionalLookEvery{100};
 
 void closeIfOpen(int& fd)
 {
@@ -41,13 +47,11 @@ struct Pipe {
     Pipe()
     {
         int ends[2];
-        if (pipe(ends) != 0) {
+        if (pipe2(ends, O_CLOEXEC) != 0) {
             throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
         }
         readEnd = ends[0];
         writeEnd = ends[1];
-        fcntl(readEnd, F_SETFD, FD_CLOEXEC);
-        fcntl(writeEnd, F_SETFD, FD_CLOEXEC);
     }
     ~Pipe()
     {
@@ -65,14 +69,9 @@ int release(int& fd)
     return kept;
 }
 
-// A limit as the child sets it: never above the hard limit this process already has, which
+// A limit as the program gets it: never above the hard limit this process already has, which
 // only a privileged process could raise.
-struct Limit {
-    int resource;
-    rlimit value;
-};
-
-rlimit clamped(int resource, rlim_t soft, rlim_t hard)
+ResourceLimit clamped(int resource, rlim_t soft, rlim_t hard)
 {
     rlimit current{};
     getrlimit(resource, &current);
@@ -80,80 +79,24 @@ rlimit clamped(int resource, rlim_t soft, rlim_t hard)
         hard = std::min(hard, current.rlim_max);
         soft = std::min(soft, hard);
     }
-    return {soft, hard};
+    return {resource, {soft, hard}};
 }
 
-std::vector<Limit> limitsFor(const RunLimits& limits)
+// The kernel's limits of each process of the run. The CPU time and the processes are limited
+// for the whole run by this process's watch; the kernel's limits stop a single process that
+// outruns the watch.
+std::vector<ResourceLimit> kernelLimitsFor(const RunLimits& limits)
 {
-    std::vector<Limit> set = {{RLIMIT_CORE, {0, 0}}};
+    std::vector<ResourceLimit> set = {{RLIMIT_CORE, {0, 0}}};
     if (limits.cpuSeconds > 0) {
         // SIGXCPU at the soft limit, SIGKILL a second later.
         const auto seconds = static_cast<rlim_t>(limits.cpuSeconds);
-        set.push_back({RLIMIT_CPU, clamped(RLIMIT_CPU, seconds, seconds + 1)});
-    }
-    if (limits.memoryBytes > 0) {
-        set.push_back({RLIMIT_DATA, clamped(RLIMIT_DATA, limits.memoryBytes, limits.memoryBytes)});
+        set.push_back(clamped(RLIMIT_CPU, seconds, seconds + 1));
     }
     if (limits.fileBytes > 0) {
-        set.push_back({RLIMIT_FSIZE, clamped(RLIMIT_FSIZE, limits.fileBytes, limits.fileBytes)});
+        set.push_back(clamped(RLIMIT_FSIZE, limits.fileBytes, limits.fileBytes));
     }
     return set;
-}
-
-// Closes every descriptor from `first` on, in the child between fork and exec.
-void closeFrom(int first, int highest)
-{
-#ifdef SYS_close_range
-    if (syscall(SYS_close_range, first, ~0U, 0) == 0) {
-        return;
-    }
-#endif
-    for (int fd = first; fd <= highest; ++fd) {
-        close(fd);
-    }
-}
-
-// Tells the parent, through the pipe that exec would have closed, why the child could not
-// become the program.
-[[noreturn]] void reportFailure(int pipeEnd, int error)
-{
-    if (write(pipeEnd, &error, sizeof error) < 0) {
-        _exit(127); // the parent sees a child that ended at once
-    }
-    _exit(127);
-}
-
-// The child's side, between fork and exec: only calls that are safe there.
-[[noreturn]] void becomeProgram(char* const* arguments, const char* directory,
-                                const std::vector<Limit>& limits, int in, int out, int err,
-                                int failureReport, int highestFd)
-{
-    setsid();
-    if (chdir(directory) != 0) {
-        reportFailure(failureReport, errno);
-    }
-    for (const Limit& limit : limits) {
-        setrlimit(limit.resource, &limit.value);
-    }
-    struct sigaction initial {};
-    initial.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal) {
-        sigaction(signal, &initial, nullptr);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    // The pipes' ends are above 2, since this process keeps 0 to 2 open; dup2 clears the
-    // close-on-exec flag of the copies.
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    if (failureReport != 3) {
-        dup3(failureReport, 3, O_CLOEXEC);
-    }
-    closeFrom(4, highestFd);
-    execve(arguments[0], arguments, environ);
-    reportFailure(3, errno);
 }
 
 // Makes sure descriptors 0 to 2 are open in this process, so that no pipe end takes their
@@ -185,9 +128,14 @@ void drainPipe(int& fd, std::string& into, std::size_t& seen, std::size_t limit)
         seen += size;
         const std::size_t room = limit > into.size() ? limit - into.size() : 0;
         into.append(buffer, std::min(size, room));
-    } else if (count == 0 || errno != EINTR) {
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         closeIfOpen(fd);
     }
+}
+
+long long microseconds(const timeval& time)
+{
+    return static_cast<long long>(time.tv_sec) * 1000000LL + time.tv_usec;
 }
 
 } // namespace
@@ -202,20 +150,9 @@ bool runsInterrupted()
     return interrupted != 0;
 }
 
-RunLimits testLimits(std::chrono::milliseconds time)
-{
-    RunLimits limits;
-    limits.time = time;
-    limits.idle = std::chrono::milliseconds(0);
-    limits.cpuSeconds = 0;
-    limits.memoryBytes = 0;
-    limits.outputBytes = std::size_t{256} << 20;
-    limits.errorBytes = std::size_t{16} << 20;
-    return limits;
-}
-
-ChildProgram::ChildProgram(const std::vector<std::string>& command, const RunLimits& runLimits)
-    : limits(runLimits)
+ChildProgram::ChildProgram(const std::vector<std::string>& command, const RunLimits& runLimits,
+                           const SandboxPlan& sandbox)
+    : limits(runLimits), plan(sandbox)
 {
     if (command.empty()) {
         throw ProgramStartError("no program to run");
@@ -228,11 +165,35 @@ ChildProgram::ChildProgram(const std::vector<std::string>& command, const RunLim
     // A program may end before it has read all its input; writing on then must give an
     // error here, not end this process.
     std::signal(SIGPIPE, SIG_IGN);
-    scratch = std::make_unique<ScratchFolder>();
+    makeScratch();
     start(command);
     started = Clock::now();
     lastActivity = started;
     lastLook = started;
+    lastScratchLook = started;
+    lastProportionalLook = started - proportionalLookEvery;
+}
+
+// The run's folder holds the program's working folder, `home`, which is all it may write, and
+// with namespaces `view`, the mount point of what it sees of the file system. When the check
+// runs as root, a sandboxed program has a user of its own, which owns its working folder; the
+// run's folder lets it pass, not look.
+void ChildProgram::makeScratch()
+{
+    scratch = std::make_unique<ScratchFolder>(plan.scratchParent, 0711);
+    home = scratch->path() + "/home";
+    const std::string view = scratch->path() + "/view";
+    if (mkdir(home.c_str(), 0700) != 0 || mkdir(view.c_str(), 0755) != 0) {
+        throw std::runtime_error("cannot make a scratch folder in " + scratch->path() + ": " +
+                                 std::strerror(errno));
+    }
+    if (plan.isolation != Isolation::None && geteuid() == 0) {
+        const uid_t user = sandboxUserFor(getpid());
+        if (chown(home.c_str(), user, static_cast<gid_t>(user)) != 0) {
+            throw std::runtime_error("cannot give the scratch folder " + home +
+                                     " to the program's user: " + std::strerror(errno));
+        }
+    }
 }
 
 void ChildProgram::start(const std::vector<std::string>& command)
@@ -240,47 +201,37 @@ void ChildProgram::start(const std::vector<std::string>& command)
     Pipe in;
     Pipe out;
     Pipe err;
-    Pipe failure;
-    // Everything the child needs is made before fork: it may not allocate after it.
-    std::vector<std::string> words = command;
-    std::vector<char*> arguments;
-    for (std::string& word : words) {
-        arguments.push_back(word.data());
-    }
-    arguments.push_back(nullptr);
-    const std::vector<Limit> limitsToSet = limitsFor(limits);
-    rlimit files{};
-    getrlimit(RLIMIT_NOFILE, &files);
-    const int highestFd = files.rlim_cur == RLIM_INFINITY || files.rlim_cur > 65536
-                              ? 65536
-                              : static_cast<int>(files.rlim_cur);
-    pid = fork();
-    if (pid < 0) {
-        throw ProgramStartError(std::string("cannot start a process: ") + std::strerror(errno));
-    }
-    if (pid == 0) {
-        becomeProgram(arguments.data(), scratch->path().c_str(), limitsToSet, in.readEnd,
-                      out.writeEnd, err.writeEnd, failure.writeEnd, highestFd);
-    }
-    closeIfOpen(failure.writeEnd);
-    int error = 0;
-    ssize_t got = 0;
-    while ((got = read(failure.readEnd, &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    if (got == static_cast<ssize_t>(sizeof error)) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        reaped = true;
-        stopped = true;
-        throw ProgramStartError(startFailure(command[0], error));
+    StartRequest request;
+    request.command = command;
+    request.input = in.readEnd;
+    request.output = out.writeEnd;
+    request.errors = err.writeEnd;
+    request.scratch = home;
+    request.viewRoot = scratch->path() + "/view";
+    request.limits = kernelLimitsFor(limits);
+    request.processLimit = limits.processes;
+    request.plan = plan;
+    const StartedProgram startedProgram = startProgram(request);
+    pid = startedProgram.pid;
+    statusFd = startedProgram.statusFd;
+    supervisors = startedProgram.supervisors;
+    if (startedProgram.execError != 0) {
+        stop();
+        throw ProgramStartError(startFailure(command[0], startedProgram.execError));
     }
     inputFd = release(in.writeEnd);
     outputFd = release(out.readEnd);
     errorFd = release(err.readEnd);
     fcntl(inputFd, F_SETFL, O_NONBLOCK);
+    fcntl(outputFd, F_SETFL, O_NONBLOCK);
+    fcntl(errorFd, F_SETFL, O_NONBLOCK);
+    if (statusFd >= 0) {
+        fcntl(statusFd, F_SETFL, O_NONBLOCK);
+    }
 #ifdef SYS_pidfd_open
-    pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (statusFd < 0) {
+        pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    }
 #endif
 }
 
@@ -313,17 +264,97 @@ void ChildProgram::writeInput()
     }
 }
 
-void ChildProgram::tryReap()
+// Takes the program's end when it has come: from its supervisor (namespaces), or by reaping it.
+void ChildProgram::takeProgramEnd()
 {
-    if (reaped) {
+    if (programEnded) {
+        return;
+    }
+    if (statusFd >= 0) {
+        ProgramEnd end;
+        const ssize_t got = read(statusFd, &end, sizeof end);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+            return;
+        }
+        if (got == static_cast<ssize_t>(sizeof end)) {
+            waitStatus = end.waitStatus;
+            programCpuMicroseconds = end.cpuMicroseconds;
+        } else {
+            waitStatus = SIGKILL; // its supervisor is gone, and the program with it
+        }
+        programEnded = true;
+        closeIfOpen(statusFd);
         return;
     }
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-        reaped = true;
+    rusage programUsage{};
+    if (wait4(pid, &status, WNOHANG, &programUsage) == pid) {
+        programEnded = true;
+        childReaped = true;
         waitStatus = status;
+        programCpuMicroseconds =
+            microseconds(programUsage.ru_utime) + microseconds(programUsage.ru_stime);
         closeIfOpen(pidFd);
     }
+}
+
+bool ChildProgram::watchesLimits() const
+{
+    return limits.memoryBytes > 0 || limits.processes > 0 || limits.cpuSeconds > 0;
+}
+
+// Measures the run's tree when it is time to, and stops the run on a limit it has passed.
+void ChildProgram::look()
+{
+    const auto now = Clock::now();
+    if (now - lastLook < (watchesLimits() ? limitsLookEvery : idleLookEvery)) {
+        return;
+    }
+    lastLook = now;
+    usage = treeUsage(supervisors);
+    peakTasks = std::max(peakTasks, usage.tasks);
+    if (programEnded || stopped) {
+        return;
+    }
+    if (limits.cpuSeconds > 0 &&
+        usage.cpuTicks >= static_cast<unsigned long long>(limits.cpuSeconds * ticksPerSecond())) {
+        passLimit(LimitPassed::Cpu);
+        return;
+    }
+    if (limits.processes > 0 && usage.tasks > limits.processes) {
+        passLimit(LimitPassed::Processes);
+        return;
+    }
+    // The quick measure counts a page shared by several processes in each; only when it is
+    // over the limit is the exact one taken, which counts such a page once.
+    if (limits.memoryBytes > 0 && usage.memoryBytes > limits.memoryBytes &&
+        now - lastProportionalLook >= proportionalLookEvery) {
+        lastProportionalLook = now;
+        if (proportionalMemoryBytes(usage.programs) > limits.memoryBytes) {
+            passLimit(LimitPassed::Memory);
+            return;
+        }
+    }
+    if (limits.scratchBytes > 0 && now - lastScratchLook >= scratchLookEvery) {
+        lastScratchLook = now;
+        lookAtScratch();
+    }
+}
+
+void ChildProgram::lookAtScratch()
+{
+    const FolderMeasure measured = measureFolder(home, limits.scratchEntries);
+    largestFile = std::max(largestFile, measured.largestFile);
+    if (!stopped && !programEnded &&
+        (measured.bytes > limits.scratchBytes || measured.entries > limits.scratchEntries)) {
+        passLimit(LimitPassed::Scratch);
+    }
+}
+
+void ChildProgram::passLimit(LimitPassed limit)
+{
+    passed = limit;
+    stop();
 }
 
 void ChildProgram::step(Clock::time_point deadline)
@@ -336,12 +367,16 @@ void ChildProgram::step(Clock::time_point deadline)
         return;
     }
     const bool writing = inputFd >= 0 && inputPending();
+    const int endFd = statusFd >= 0 ? statusFd : pidFd;
     pollfd watched[4] = {{outputFd, POLLIN, 0},
                          {errorFd, POLLIN, 0},
                          {writing ? inputFd : -1, POLLOUT, 0},
-                         {reaped ? -1 : pidFd, POLLIN, 0}};
+                         {programEnded ? -1 : endFd, POLLIN, 0}};
     int timeout = millisecondsUntil(deadline);
-    if (pidFd < 0 && !reaped) {
+    if (watchesLimits()) {
+        timeout = std::min(timeout, static_cast<int>(limitsLookEvery.count()));
+    }
+    if (endFd < 0 && !programEnded) {
         timeout = std::min(timeout, 5); // no way to be told of its end: look often
     }
     const int ready = poll(watched, 4, timeout);
@@ -363,12 +398,13 @@ void ChildProgram::step(Clock::time_point deadline)
             writeInput();
         }
     }
-    tryReap();
+    takeProgramEnd();
+    look();
 }
 
 bool ChildProgram::exitedNormally() const
 {
-    return reaped && WIFEXITED(waitStatus);
+    return programEnded && WIFEXITED(waitStatus);
 }
 
 int ChildProgram::exitCode() const
@@ -378,21 +414,17 @@ int ChildProgram::exitCode() const
 
 int ChildProgram::signalNumber() const
 {
-    return reaped && WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+    return programEnded && WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
 }
 
 bool ChildProgram::idleFor(std::chrono::milliseconds limit)
 {
-    const auto now = Clock::now();
-    if (now - lastLook >= longestStep) {
-        lastLook = now;
-        const TreeActivity activity = treeActivity();
-        if (activity.busy || activity.cpuTicks != lastCpuTicks) {
-            lastActivity = now;
-        }
-        lastCpuTicks = activity.cpuTicks;
+    look();
+    if (usage.busy || usage.cpuTicks != lastCpuTicks) {
+        lastActivity = std::max(lastActivity, lastLook);
     }
-    return limit.count() > 0 && now - lastActivity >= limit;
+    lastCpuTicks = usage.cpuTicks;
+    return limit.count() > 0 && Clock::now() - lastActivity >= limit;
 }
 
 std::chrono::duration<double> ChildProgram::elapsed() const
@@ -404,10 +436,33 @@ void ChildProgram::drain(std::chrono::milliseconds grace)
 {
     const auto deadline = Clock::now() + grace;
     while ((outputFd >= 0 || errorFd >= 0) && Clock::now() < deadline && !outputOverLimit() &&
-           !errorsOverLimit()) {
+           !errorsOverLimit() && !stopped) {
         step(deadline);
     }
     stop();
+    judgeEndedOnLimit();
+}
+
+// A program that ended by itself may have ended on a limit: the kernel's CPU limit (SIGXCPU,
+// or SIGKILL a second later if it ignored that), the file size limit (SIGXFSZ, or a write
+// refused with EFBIG that made it fail), or a fork refused on the process limit.
+void ChildProgram::judgeEndedOnLimit()
+{
+    if (!programEnded || passed != LimitPassed::None) {
+        return;
+    }
+    const int signal = signalNumber();
+    const bool failed = signal != 0 || exitCode() != 0;
+    const bool usedItsCpu =
+        limits.cpuSeconds > 0 && programCpuMicroseconds >= limits.cpuSeconds * 1000000LL;
+    if (signal == SIGXCPU || (signal == SIGKILL && usedItsCpu)) {
+        passed = LimitPassed::Cpu;
+    } else if (signal == SIGXFSZ ||
+               (failed && limits.fileBytes > 0 && largestFile >= limits.fileBytes)) {
+        passed = LimitPassed::FileSize;
+    } else if (failed && limits.processes > 0 && peakTasks > limits.processes) {
+        passed = LimitPassed::Processes;
+    }
 }
 
 void ChildProgram::stop()
@@ -420,5 +475,12 @@ void ChildProgram::stop()
     closeIfOpen(outputFd);
     closeIfOpen(errorFd);
     closeIfOpen(pidFd);
-    stopEveryDescendant(reaped ? -1 : pid);
+    closeIfOpen(statusFd);
+    stopEveryDescendant(childReaped ? -1 : pid);
+    childReaped = true;
+    // What it left in its scratch: the largest file, for the verdict of a program that ended
+    // on the file size limit without being told by a signal.
+    if (limits.fileBytes > 0 && scratch != nullptr) {
+        largestFile = std::max(largestFile, measureFolder(home, limits.scratchEntries).largestFile);
+    }
 }

@@ -10,7 +10,10 @@
 
 #include <sys/types.h>
 
+#include "run/processTree.h"
+#include "run/runLimits.h"
 #include "run/scratchFolder.h"
+#include "sandbox/sandbox.h"
 
 // A program that could not be started at all, with the reason said for the person who wrote
 // it (a directory, no execute bit, a #! line that does not work): not an exit status.
@@ -31,26 +34,13 @@ class RunInterrupted : public std::runtime_error {
 void interruptRuns();
 bool runsInterrupted();
 
-// What one run of a program may use. A zero turns a limit off.
-struct RunLimits {
-    std::chrono::milliseconds time{10000}; // the whole run, by the clock on the wall
-    std::chrono::milliseconds idle{1500};  // neither writing nor computing: waiting in vain
-    int cpuSeconds = 10;                   // CPU time of each of its processes
-    std::size_t memoryBytes = std::size_t{1} << 30; // data memory of each of its processes
-    std::size_t fileBytes = std::size_t{16} << 20;  // the largest file it may write
-    std::size_t outputBytes = std::size_t{1} << 20; // kept of standard output
-    std::size_t errorBytes = std::size_t{64} << 10; // kept of standard error
-};
-
-// The limits that the suite's own tests run its programs with: the time limit alone, and
-// room for long outputs. No memory limit, since AddressSanitizer reserves terabytes of it.
-RunLimits testLimits(std::chrono::milliseconds time);
-
 // A program running in a run of its own, its standard input, output and error connected to
 // pipes:
-// - in a new session (no controlling terminal, its own process group), in a fresh empty
-//   working directory removed afterwards, with only those three descriptors open, every
-//   signal at its default and unblocked, core dumps off and the limits applied;
+// - in its sandbox (see SandboxPlan and Isolation), in a new session (no controlling terminal,
+//   its own process group), in a fresh scratch folder removed afterwards, with only those
+//   three descriptors open, every signal at its default and unblocked, core dumps off;
+// - within its limits, which count all its processes together: this process watches the whole
+//   tree of the run and stops it as soon as it passes one;
 // - every process it starts is stopped with it: this process is a child subreaper, and ends
 //   every descendant when the run is stopped. So only one program runs at a time in a
 //   process.
@@ -58,9 +48,11 @@ RunLimits testLimits(std::chrono::milliseconds time);
 // exceptions included.
 class ChildProgram {
   public:
-    // `command` is the program's path and its arguments. Throws ProgramStartError when it
-    // cannot be started.
-    ChildProgram(const std::vector<std::string>& command, const RunLimits& limits);
+    // `command` is the program's path and its arguments, as the sandbox shows them. Throws
+    // ProgramStartError when it cannot be started, and SandboxError when its sandbox cannot be
+    // made.
+    ChildProgram(const std::vector<std::string>& command, const RunLimits& limits,
+                 const SandboxPlan& sandbox = {});
     ~ChildProgram();
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
@@ -71,8 +63,8 @@ class ChildProgram {
     bool inputPending() const { return written < pendingInput.size(); }
 
     // Waits for one thing to happen (output, its input taking more, its end), at most until
-    // `deadline` and never more than a tenth of a second, and takes it in. Throws
-    // RunInterrupted when runs are interrupted.
+    // `deadline` and never more than a tenth of a second, and takes it in; looks at the run's
+    // use of its limits on the way. Throws RunInterrupted when runs are interrupted.
     void step(std::chrono::steady_clock::time_point deadline);
 
     const std::string& output() const { return outputText; }
@@ -84,10 +76,15 @@ class ChildProgram {
     bool errorsOverLimit() const { return errorsSeen > errorText.size(); }
 
     // Whether the program itself has ended, and how.
-    bool ended() const { return reaped; }
+    bool ended() const { return programEnded; }
     bool exitedNormally() const;
     int exitCode() const;
     int signalNumber() const;
+
+    // The limit the run passed, if it did: seen while it ran (the run is then stopped), or,
+    // once it has ended and been drained, the limit it ended on (SIGXCPU, SIGXFSZ, a fork
+    // refused on the process limit).
+    LimitPassed limitPassed() const { return passed; }
 
     // Whether it has neither written nor used the CPU for `limit` (checked every tenth of a
     // second at most).
@@ -103,15 +100,22 @@ class ChildProgram {
 
   private:
     RunLimits limits;
+    SandboxPlan plan;
     std::unique_ptr<ScratchFolder> scratch;
-    pid_t pid = -1;
+    std::string home; // the program's working folder, in the scratch
+    pid_t pid = -1;   // the child of this process: the program or its sandbox's supervisor
     int pidFd = -1;
+    int statusFd = -1;   // with namespaces: the program's end, from its supervisor
+    int supervisors = 0; // generations of the sandbox's own processes below this one
     int inputFd = -1;
     int outputFd = -1;
     int errorFd = -1;
-    bool reaped = false;
+    bool programEnded = false;
+    bool childReaped = false;
     bool stopped = false;
     int waitStatus = 0;
+    long long programCpuMicroseconds = 0;
+    LimitPassed passed = LimitPassed::None;
     std::string pendingInput;
     std::size_t written = 0;
     bool closeWhenWritten = false;
@@ -122,9 +126,20 @@ class ChildProgram {
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point lastActivity;
     std::chrono::steady_clock::time_point lastLook;
+    std::chrono::steady_clock::time_point lastScratchLook;
+    std::chrono::steady_clock::time_point lastProportionalLook;
+    TreeUsage usage;
     unsigned long long lastCpuTicks = 0;
+    long peakTasks = 0;
+    std::size_t largestFile = 0;
 
     void start(const std::vector<std::string>& command);
+    void makeScratch();
     void writeInput();
-    void tryReap();
+    void takeProgramEnd();
+    bool watchesLimits() const;
+    void look();
+    void lookAtScratch();
+    void passLimit(LimitPassed limit);
+    void judgeEndedOnLimit();
 };

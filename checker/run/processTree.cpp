@@ -1,5 +1,6 @@
 #include "run/processTree.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -68,6 +69,26 @@ void reapIfChild(pid_t pid)
     }
 }
 
+struct Descendant {
+    pid_t pid;
+    int generation; // 0: a child of this process
+};
+
+std::vector<Descendant> descendantsByGeneration()
+{
+    std::vector<Descendant> found;
+    for (const pid_t child : childrenOf(getpid())) {
+        found.push_back({child, 0});
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const Descendant parent = found[i];
+        for (const pid_t child : childrenOf(parent.pid)) {
+            found.push_back({child, parent.generation + 1});
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 void becomeSubreaper()
@@ -80,26 +101,108 @@ void becomeSubreaper()
 
 std::vector<pid_t> descendants()
 {
-    std::vector<pid_t> found = childrenOf(getpid());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const std::vector<pid_t> below = childrenOf(found[i]);
-        found.insert(found.end(), below.begin(), below.end());
+    std::vector<pid_t> found;
+    for (const Descendant& descendant : descendantsByGeneration()) {
+        found.push_back(descendant.pid);
     }
     return found;
 }
 
-TreeActivity treeActivity()
+namespace {
+
+// The memory and the tasks of one process, from /proc/PID/status (which every user may read).
+void addStatus(pid_t pid, TreeUsage& usage)
 {
-    TreeActivity activity;
-    for (const pid_t pid : descendants()) {
-        char state = '?';
-        unsigned long long ticks = 0;
-        if (readStat(pid, state, ticks)) {
-            activity.cpuTicks += ticks;
-            activity.busy = activity.busy || state == 'R' || state == 'D';
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(file, line)) {
+        const auto value = [&](std::size_t prefix) {
+            return std::strtoull(line.c_str() + prefix, nullptr, 10);
+        };
+        if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssShmem:", 0) == 0) {
+            usage.memoryBytes += value(line.find(':') + 1) * 1024; // in kB
+        } else if (line.rfind("Threads:", 0) == 0) {
+            usage.tasks += static_cast<long>(value(8));
         }
     }
-    return activity;
+}
+
+} // namespace
+
+TreeUsage treeUsage(int supervisors)
+{
+    TreeUsage usage;
+    for (const Descendant& descendant : descendantsByGeneration()) {
+        char state = '?';
+        unsigned long long ticks = 0;
+        if (readStat(descendant.pid, state, ticks)) {
+            usage.cpuTicks += ticks;
+            usage.busy = usage.busy || state == 'R' || state == 'D';
+        }
+        if (descendant.generation >= supervisors) {
+            usage.programs.push_back(descendant.pid);
+            addStatus(descendant.pid, usage);
+        }
+    }
+    return usage;
+}
+
+unsigned long long proportionalMemoryBytes(const std::vector<pid_t>& processes)
+{
+    unsigned long long bytes = 0;
+    for (const pid_t pid : processes) {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        std::string line;
+        bool read = false;
+        while (std::getline(file, line)) {
+            if (line.rfind("Pss_Anon:", 0) == 0 || line.rfind("Pss_Shmem:", 0) == 0) {
+                bytes += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10) * 1024;
+                read = true;
+            }
+        }
+        if (!read) {
+            TreeUsage alone;
+            addStatus(pid, alone);
+            bytes += alone.memoryBytes;
+        }
+    }
+    return bytes;
+}
+
+long ticksPerSecond()
+{
+    static const long ticks = sysconf(_SC_CLK_TCK);
+    return ticks > 0 ? ticks : 100;
+}
+
+void stopStrayProcesses(const std::vector<pid_t>& keep)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        std::vector<pid_t> strays;
+        for (const pid_t child : childrenOf(getpid())) {
+            if (std::find(keep.begin(), keep.end(), child) == keep.end()) {
+                strays.push_back(child);
+            }
+        }
+        for (std::size_t i = 0; i < strays.size(); ++i) {
+            const std::vector<pid_t> below = childrenOf(strays[i]);
+            strays.insert(strays.end(), below.begin(), below.end());
+        }
+        if (strays.empty()) {
+            return;
+        }
+        for (const pid_t pid : strays) {
+            kill(pid, SIGSTOP);
+        }
+        for (const pid_t pid : strays) {
+            kill(pid, SIGKILL);
+        }
+        for (const pid_t pid : strays) {
+            reapIfChild(pid);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void stopEveryDescendant(pid_t program)

@@ -15,14 +15,37 @@ void becomeSubreaper();
 // Every process below this one, children first.
 std::vector<pid_t> descendants();
 
-// A measure of what the descendants are doing: the CPU time they have used, in clock ticks,
-// and whether one of them is running or waiting for the disk. The CPU time changes, or
-// `busy` is set, while any of them works.
-struct TreeActivity {
+// What the descendants use and do, taken together, as a run's limits count it:
+// - the CPU time they have used, in clock ticks (their reaped children's included);
+// - whether one of them is running or waiting for the disk (the CPU time changes, or `busy`
+//   is set, while any of them works);
+// - the memory they hold: each one's anonymous memory and shared memory (System V, POSIX,
+//   shared anonymous mappings) that it has in RAM, so that a page shared by several processes
+//   counts in each;
+// - how many tasks (processes and threads) they are.
+// The first `supervisors` generations below this process are the sandbox's own processes:
+// their memory and tasks are not the program's.
+struct TreeUsage {
     unsigned long long cpuTicks = 0;
     bool busy = false;
+    unsigned long long memoryBytes = 0;
+    long tasks = 0;
+    std::vector<pid_t> programs; // the processes counted, the supervisors left out
 };
-TreeActivity treeActivity();
+TreeUsage treeUsage(int supervisors);
+
+// The memory of `processes` as their proportional set size: a page that several of them share
+// is divided among them, so that it counts once. Slower than treeUsage (it walks each page
+// table), so it is asked only when the quick measure is over a limit. A process whose memory
+// map cannot be read counts as treeUsage counts it.
+unsigned long long proportionalMemoryBytes(const std::vector<pid_t>& processes);
+
+// Clock ticks per second, for cpuTicks.
+long ticksPerSecond();
+
+// Kills every descendant but the processes `keep` and theirs (running workers), and reaps
+// those that become this process's children: what a worker that was killed left behind.
+void stopStrayProcesses(const std::vector<pid_t>& keep);
 
 // Kills every descendant and reaps those that become this process's children, until none is
 // left; `program`, a child of this process, is killed and reaped too, but its wait status is

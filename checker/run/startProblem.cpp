@@ -17,18 +17,24 @@ bool isExecutable(const std::string& path)
            access(path.c_str(), X_OK) == 0;
 }
 
-// Whether `command`, a name without a slash, is an executable file in a folder of PATH.
 bool onSearchPath(const std::string& command)
 {
-    const char* searchPath = std::getenv("PATH");
-    std::istringstream folders(searchPath != nullptr ? searchPath : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (isExecutable((folder.empty() ? "." : folder) + "/" + command)) {
-            return true;
-        }
-    }
-    return false;
+    return !foundOnPath(command).empty();
+}
+
+// The first line of a file, read no further than a #! line can reach.
+std::string firstLineOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    char head[512] = {};
+    file.read(head, sizeof head);
+    const std::string start(head, static_cast<std::size_t>(file.gcount()));
+    return start.substr(0, start.find('\n'));
+}
+
+bool isEnv(const std::string& interpreter)
+{
+    return interpreter.size() >= 4 && interpreter.compare(interpreter.size() - 4, 4, "/env") == 0;
 }
 
 // What is wrong with the #! line `line` (without "#!" and the line break), or nothing.
@@ -48,7 +54,7 @@ std::string interpreterProblem(const std::string& line)
         return "the interpreter " + interpreter + " named on its #! line does not exist";
     }
     std::string command;
-    if (interpreter.size() >= 4 && interpreter.compare(interpreter.size() - 4, 4, "/env") == 0) {
+    if (isEnv(interpreter)) {
         while (words >> command && command[0] == '-') {
         }
         if (!command.empty() && command.find('/') == std::string::npos && !onSearchPath(command)) {
@@ -76,12 +82,7 @@ std::string startProblem(const std::string& path)
     if (access(path.c_str(), X_OK) != 0) {
         return path + " is not executable: make it so with chmod +x " + path;
     }
-    // The first line, read no further than a #! line can reach.
-    std::ifstream file(path, std::ios::binary);
-    char head[512] = {};
-    file.read(head, sizeof head);
-    const std::string start(head, static_cast<std::size_t>(file.gcount()));
-    const std::string firstLine = start.substr(0, start.find('\n'));
+    const std::string firstLine = firstLineOf(path);
     if (firstLine.rfind("\x7f"
                         "ELF",
                         0) == 0) {
@@ -98,4 +99,39 @@ std::string startProblem(const std::string& path)
 std::string startFailure(const std::string& path, int error)
 {
     return path + " cannot start: " + std::strerror(error);
+}
+
+std::string foundOnPath(const std::string& command)
+{
+    const char* searchPath = std::getenv("PATH");
+    std::istringstream folders(searchPath != nullptr ? searchPath : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + command;
+        if (isExecutable(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+std::string scriptInterpreter(const std::string& path)
+{
+    const std::string firstLine = firstLineOf(path);
+    if (firstLine.rfind("#!", 0) != 0) {
+        return "";
+    }
+    std::istringstream words(firstLine.substr(2));
+    std::string interpreter;
+    words >> interpreter;
+    if (!isEnv(interpreter)) {
+        return interpreter;
+    }
+    std::string command;
+    while (words >> command && command[0] == '-') {
+    }
+    if (command.empty() || command.find('=') != std::string::npos) {
+        return "";
+    }
+    return command.find('/') != std::string::npos ? command : foundOnPath(command);
 }

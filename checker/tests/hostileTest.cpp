@@ -276,7 +276,8 @@ const Hostile hostiles[] = {
      built("computesForEver"),
      {"--cpu-limit", "1"},
      1,
-     {"FAIL  One: timed out", "      used up its CPU time limit of 1 s", summaryNonePassed},
+     {"FAIL  One: CPU limit",
+      "      used up the CPU time limit of 1 s (all its processes together)", summaryNonePassed},
      15},
     {"BackgroundChildHoldsOutput",
      script("backgroundHoldsOutput.sh"),
@@ -325,13 +326,16 @@ const Hostile hostiles[] = {
      built("takesAllMemory"),
      {},
      1,
-     {"FAIL  One: crashed", "      crashed: SIGABRT (Aborted)", summaryNonePassed},
+     {"FAIL  One: memory limit",
+      "      used more than the memory limit of 1024 MiB (all its processes together)",
+      summaryNonePassed},
      20},
     {"WritesHugeFile",
      built("writesHugeFile"),
      {},
      1,
-     {"FAIL  One: crashed", "      crashed: SIGXFSZ (File size limit exceeded)", summaryNonePassed},
+     {"FAIL  One: file size limit", "      wrote a file as large as the file size limit of 16 MiB",
+      summaryNonePassed},
      15},
     {"WritesIntoItsWorkingDirectory",
      built("writesFile"),
@@ -402,9 +406,15 @@ TEST_P(UnstartableProgram, IsAFailedSubmissionWithItsCause)
         makeProgram(unstartable.name, unstartable.text, unstartable.executable);
     const CheckRun run = check({hostileCases, path}, std::chrono::seconds(30));
     EXPECT_EQ(run.status, 1) << run.report;
-    const std::string firstLine = run.report.substr(0, run.report.find('\n'));
-    EXPECT_EQ(firstLine.rfind("could not start: ", 0), 0u) << run.report;
-    EXPECT_NE(firstLine.find(unstartable.reason), std::string::npos) << run.report;
+    // The report's first line names the isolation; the next says why the program cannot start.
+    std::istringstream lines(run.report);
+    std::string isolationLine;
+    std::string reasonLine;
+    std::getline(lines, isolationLine);
+    std::getline(lines, reasonLine);
+    EXPECT_EQ(isolationLine.rfind("isolation: ", 0), 0u) << run.report;
+    EXPECT_EQ(reasonLine.rfind("could not start: ", 0), 0u) << run.report;
+    EXPECT_NE(reasonLine.find(unstartable.reason), std::string::npos) << run.report;
     expectNothingLeft(run);
 }
 

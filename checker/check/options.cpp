@@ -1,0 +1,193 @@
+#include "check/options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+extern const char* const usage;
+const char* const usage =
+    "usage: ./run --check [OPTIONS] EXERCISE SUBMISSION...\n"
+    "       ./run --check [OPTIONS] EXERCISE -- COMMAND [ARGUMENT...]\n"
+    "EXERCISE is a program's name or a cases file (NAME.cases); a SUBMISSION is an executable\n"
+    "file, a C++ (.cpp, .cc, .cxx), C (.c) or Python (.py) source, or a folder of C++ or C\n"
+    "sources; after --, one command run as given.\n"
+    "options:\n"
+    "  --all                  the suite's own choices too, not only the exercise's cases\n"
+    "  --case NAME            only this case (repeatable)\n"
+    "  --format FORMAT        text (the default), json, junit or csv\n"
+    "  --jobs N               submissions checked at once (the number of cores)\n"
+    "  --time-limit SECONDS   the longest a run may take (10)\n"
+    "  --idle-limit SECONDS   the longest a program may wait without writing or computing "
+    "(1.5; 0: none)\n"
+    "  --cpu-limit SECONDS    CPU time of a run, all its processes together (10; 0: none)\n"
+    "  --memory-limit MB      memory of a run, all its processes together (1024; 0: none)\n"
+    "  --process-limit N      processes and threads of a run at once (64; 0: none)\n"
+    "  --scratch-limit MB     what a run may keep in its scratch folder (64; 0: none)\n"
+    "  --output-limit KB      standard output kept of a run (1024)\n"
+    "  --isolation LEVEL      strict, namespaces, landlock or none (the strongest available)\n"
+    "  --timeouts-to-stop N   after N timed-out cases in a row, the rest of a submission's\n"
+    "                         cases fail without being run (2; 0: never)\n"
+    "  --gives MISTAKE        for a teacher adding a known mistake to a cases file: runs the\n"
+    "                         one submission, a version with that mistake, and writes a gives\n"
+    "                         line for each case it fails, to paste under that case\n";
+
+namespace {
+
+double numberOf(const std::string& option, const std::string& text)
+{
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used == text.size() && value >= 0 && value < 1e9) {
+            return value;
+        }
+    } catch (const std::exception&) {
+    }
+    throw UsageError(option + " needs a number of at least 0, not " + text);
+}
+
+std::chrono::milliseconds millisecondsOf(double seconds)
+{
+    return std::chrono::milliseconds(std::llround(seconds * 1000.0));
+}
+
+// Sets the option `word` to `value`.
+void takeOption(const std::string& word, const std::string& value, Options& options)
+{
+    if (word == "--suite") {
+        options.suiteRoot = value;
+    } else if (word == "--gives") {
+        options.givesMistake = value;
+    } else if (word == "--case") {
+        options.onlyCases.insert(value);
+    } else if (word == "--format") {
+        const std::vector<std::pair<std::string, Format>> formats = {{"text", Format::Text},
+                                                                     {"json", Format::Json},
+                                                                     {"junit", Format::Junit},
+                                                                     {"csv", Format::Csv}};
+        const auto found = std::find_if(formats.begin(), formats.end(),
+                                        [&](const auto& format) { return format.first == value; });
+        if (found == formats.end()) {
+            throw UsageError("unknown format " + value + " (text, json, junit or csv)");
+        }
+        options.format = found->second;
+    } else if (word == "--jobs") {
+        options.jobs = static_cast<int>(std::lround(numberOf(word, value)));
+    } else if (word == "--timeouts-to-stop") {
+        options.timeoutsToStop = static_cast<int>(std::lround(numberOf(word, value)));
+    } else if (word == "--time-limit") {
+        options.limits.time = millisecondsOf(numberOf(word, value));
+    } else if (word == "--idle-limit") {
+        options.limits.idle = millisecondsOf(numberOf(word, value));
+    } else if (word == "--cpu-limit") {
+        options.limits.cpuSeconds = static_cast<int>(std::ceil(numberOf(word, value)));
+    } else if (word == "--memory-limit") {
+        options.limits.memoryBytes = static_cast<std::size_t>(numberOf(word, value) * 1048576.0);
+    } else if (word == "--process-limit") {
+        options.limits.processes = static_cast<int>(std::lround(numberOf(word, value)));
+    } else if (word == "--scratch-limit") {
+        options.limits.scratchBytes = static_cast<std::size_t>(numberOf(word, value) * 1048576.0);
+        options.limits.scratchEntries = options.limits.scratchBytes == 0 ? 0 : 10000;
+    } else if (word == "--isolation") {
+        options.isolation = isolationNamed(value);
+        if (!options.isolation) {
+            throw UsageError("unknown isolation " + value +
+                             " (strict, namespaces, landlock or none)");
+        }
+    } else if (word == "--output-limit") {
+        options.limits.outputBytes = static_cast<std::size_t>(numberOf(word, value) * 1024.0);
+    } else {
+        throw UsageError("unknown option " + word);
+    }
+}
+
+// The cases file of the exercise: a program's name in the suite, or a file ending in .cases.
+std::string casesFileOf(const Options& options)
+{
+    const std::string& exercise = options.exercise;
+    std::error_code error;
+    if (exercise.size() > 6 && exercise.compare(exercise.size() - 6, 6, ".cases") == 0) {
+        if (!fs::is_regular_file(exercise, error)) {
+            throw UsageError("there is no cases file " + exercise);
+        }
+        return exercise;
+    }
+    const fs::path file = fs::path(options.suiteRoot) / exercise / "tests" / "dialogue.cases";
+    if (exercise.find('/') != std::string::npos || exercise.empty() ||
+        !fs::is_regular_file(file, error)) {
+        throw UsageError("unknown exercise " + exercise +
+                         " (./run with no name lists the programs; a cases file ends in .cases)");
+    }
+    return file.string();
+}
+
+} // namespace
+
+Options readArguments(const std::vector<std::string>& arguments)
+{
+    Options options;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (word == "--") {
+            options.command.assign(arguments.begin() + static_cast<long>(i) + 1, arguments.end());
+            if (options.command.empty()) {
+                throw UsageError("-- needs a command");
+            }
+            break;
+        }
+        if (word == "--all") {
+            options.all = true;
+        } else if (word.rfind("--", 0) == 0) {
+            if (i + 1 == arguments.size()) {
+                throw UsageError(word + " needs a value");
+            }
+            takeOption(word, arguments[++i], options);
+        } else {
+            positional.push_back(word);
+        }
+    }
+    if (positional.empty()) {
+        throw UsageError("expected an exercise and a submission");
+    }
+    options.exercise = positional.front();
+    options.submissions.assign(positional.begin() + 1, positional.end());
+    if (options.submissions.empty() == options.command.empty()) {
+        throw UsageError(options.command.empty()
+                             ? "expected a submission to check"
+                             : "give either submissions or a command after --, not both");
+    }
+    if (!options.givesMistake.empty() &&
+        options.submissions.size() + (options.command.empty() ? 0 : 1) != 1) {
+        throw UsageError("--gives takes one submission");
+    }
+    if (options.limits.time.count() == 0 || options.limits.outputBytes == 0) {
+        throw UsageError("the time and output limits must be more than 0");
+    }
+    return options;
+}
+
+// The cases to run: those the exercise fixes, with --all the suite's choices too, and with
+// --case only those named.
+CasesFile casesToRun(const Options& options)
+{
+    CasesFile file = readCasesFile(casesFileOf(options));
+    std::vector<DialogueCase> chosen;
+    std::set<std::string> named = options.onlyCases;
+    for (const DialogueCase& dialogueCase : file.cases) {
+        const bool wanted = options.onlyCases.empty()
+                                ? dialogueCase.fixedByExercise || options.all
+                                : options.onlyCases.count(dialogueCase.name) > 0;
+        named.erase(dialogueCase.name);
+        if (wanted) {
+            chosen.push_back(dialogueCase);
+        }
+    }
+    if (!named.empty()) {
+        throw UsageError("the exercise has no case named " + *named.begin());
+    }
+    file.cases = chosen;
+    return file;
+}
