@@ -189,6 +189,10 @@ class Place : public ::testing::Test {
     }
 };
 
+// The removal of a tree, and the scratch folder as its users see it.
+using RemoveTree = Place;
+using AScratchFolder = Place;
+
 class AsEachUser : public Place, public ::testing::WithParamInterface<bool> {
   protected:
     bool asNobody = false;
@@ -208,7 +212,7 @@ std::string userName(const ::testing::TestParamInfo<bool>& info)
     return info.param ? "AsNobody" : "AsRoot";
 }
 
-TEST_F(Place, RemovesSymbolicLinksNotWhatTheyPointTo)
+TEST_F(RemoveTree, RemovesSymbolicLinksNotWhatTheyPointTo)
 {
     // Outside the tree: a file, and a folder its owner may only read, each with something in
     // it that must survive, rights included.
@@ -513,7 +517,7 @@ std::string errorsOf(const std::function<void()>& action)
     return said;
 }
 
-TEST_F(Place, ScratchFolderLeavesNothingInTmpdir)
+TEST_F(AScratchFolder, LeavesNothingInTmpdir)
 {
     const std::string temporary = place + "/tmp";
     fs::create_directory(temporary);
@@ -565,7 +569,7 @@ TEST_F(Place, ScratchFolderLeavesNothingInTmpdir)
     }
 }
 
-TEST_F(Place, ScratchFolderSaysWhatItCouldNotRemove)
+TEST_F(AScratchFolder, SaysWhatItCouldNotRemove)
 {
     // As nobody, in a TMPDIR that nobody then takes the right to write in: the scratch folder
     // is emptied but cannot go, which is said in one line; the TMPDIR is left as it was.
