@@ -18,8 +18,9 @@ int openFolder(int parent, const char* name)
     const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     int fd = openat(parent, name, flags);
     if (fd < 0 && errno == EACCES) {
-        // A folder whose owner took its own rights away: the runner gives them back to see in.
-        fchmodat(parent, name, S_IRWXU, 0);
+        // A folder whose owner took its own rights away: the runner gives them back to see in,
+        // never through a symbolic link put in its place.
+        fchmodat(parent, name, S_IRWXU, AT_SYMLINK_NOFOLLOW);
         fd = openat(parent, name, flags);
     }
     return fd;

@@ -82,6 +82,20 @@ expect_line "the idle limit given" "^      waited 0.5 s without writing or compu
 expect_status "a path that is not executable" 1 $?
 expect_line "why it could not start" "^could not start: .*deliverables.txt is not executable: make it so with chmod +x"
 
+# Where the kernel refuses namespaces (a container's seccomp profile, say), the check falls back
+# to Landlock and says so at the top of the report; asked for more, it refuses in one line.
+withoutNamespaces=("$build/checker/tests/withoutNamespaces" "$build/checker/suitecheck" --suite "$root")
+"${withoutNamespaces[@]}" ${options[@]+"${options[@]}"} powerbill "$build/powerbill/powerbill" \
+    >"$scratch/report" 2>&1
+expect_status "the check without namespaces" 0 $?
+expect_line "the isolation it fell back to" "^isolation: landlock (Landlock ABI [0-9]* and seccomp, no namespaces"
+"${withoutNamespaces[@]}" --isolation strict powerbill "$build/powerbill/powerbill" \
+    >"$scratch/report" 2>&1
+expect_status "strict isolation without namespaces" 2 $?
+expect_line "what the kernel refused and what to do" \
+    "^run --check: --isolation strict is not available here: no namespaces: the kernel refused .*; the strongest isolation available is landlock (--isolation landlock)$"
+[ "$(wc -l <"$scratch/report")" -eq 1 ] || fail "strict isolation without namespaces: more than one line"
+
 # Usage errors: status 2.
 "$root/run" --check powerbill "$scratch/missing" >"$scratch/report" 2>&1
 expect_status "a missing path" 2 $?
