@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Grades classes of powerbill submissions with the check and prints two ratios, measured in
 # one run: a class checked with --jobs 1 against the same class with one job per core, and a
-# wrong submission against a right one (each class checked with --jobs 1).
+# wrong submission against a right one (each class checked with --jobs 1). Then the sandbox's
+# cost: a right powerbill, already built, checked on its cases in the strongest sandbox this
+# machine offers and with none (the median of five checks each), and what a case costs in each.
 #   gradeClass.sh SUITECHECK SOURCE_DIR SCRATCH_DIR [COPIES]
 # The right submission is the suite's own powerbill; the wrong ones are the deliberately wrong
 # versions of the checker's tests: tiers in double, a prompt without its blank, and a program
@@ -50,3 +52,26 @@ printf 'mixed class of %d: --jobs 1 %.1f s, --jobs %d %.1f s: %.2f times as fast
     "$(count "$scratch/mixed")" "$oneJob" "$cores" "$allJobs" "$(calc "$oneJob / $allJobs")"
 printf 'a right submission %.2f s, a wrong one %.2f s on average: %.2f times as long\n' \
     "$perRight" "$perWrong" "$(calc "$perWrong / $perRight")"
+
+# The median of five checks of the built powerbill with the given options, in seconds.
+checkBuilt() {
+    local runs=() start end
+    for _ in 1 2 3 4 5; do
+        start=$(date +%s.%N)
+        "$suitecheck" --suite "$root" "$@" powerbill "$build/powerbill/powerbill" >/dev/null
+        end=$(date +%s.%N)
+        runs+=("$(calc "$end - $start")")
+    done
+    printf '%s\n' "${runs[@]}" | sort -g | sed -n 3p
+}
+cases=$("$suitecheck" --suite "$root" --format csv powerbill "$build/powerbill/powerbill" |
+    tail -n 1 | cut -d, -f4)
+isolation=$("$suitecheck" --suite "$root" powerbill "$build/powerbill/powerbill" | head -n 1 |
+    sed 's/^isolation: \([a-z]*\).*/\1/')
+sandboxed=$(checkBuilt)
+bare=$(checkBuilt --isolation none)
+printf 'a right powerbill, built, on its %d cases: %.3f s in the sandbox (%s), %.3f s with none\n' \
+    "$cases" "$sandboxed" "$isolation" "$bare"
+printf 'a case: %.1f ms in the sandbox, %.1f ms with none, %.1f ms more\n' \
+    "$(calc "1000 * $sandboxed / $cases")" "$(calc "1000 * $bare / $cases")" \
+    "$(calc "1000 * ($sandboxed - $bare) / $cases")"
