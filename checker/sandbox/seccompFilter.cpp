@@ -15,27 +15,64 @@
 
 namespace {
 
-#if defined(__x86_64__) && !defined(__ILP32__)
-constexpr unsigned int nativeArchitecture = AUDIT_ARCH_X86_64;
-constexpr bool hasX32 = true; // the x32 ABI shares the architecture, its numbers this bit
-constexpr unsigned int x32Bit = 0x40000000U;
-#elif defined(__aarch64__)
-constexpr unsigned int nativeArchitecture = AUDIT_ARCH_AARCH64;
-constexpr bool hasX32 = false;
-constexpr unsigned int x32Bit = 0;
-#else
-constexpr unsigned int nativeArchitecture = 0; // not known: no filter
-constexpr bool hasX32 = false;
-constexpr unsigned int x32Bit = 0;
-#endif
-
 constexpr unsigned int namespaceFlags = CLONE_NEWNS | CLONE_NEWCGROUP | CLONE_NEWUTS |
                                         CLONE_NEWIPC | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET;
 
 constexpr std::uint32_t offsetOfNumber = offsetof(seccomp_data, nr);
 constexpr std::uint32_t offsetOfArchitecture = offsetof(seccomp_data, arch);
-// The low 32 bits of the first argument (little-endian on both architectures known here).
+// The low 32 bits of the first argument (little-endian on every architecture known here).
 constexpr std::uint32_t offsetOfFirstArgument = offsetof(seccomp_data, args);
+
+// The calls of one architecture that the filter refuses, by their numbers there.
+struct Refusals {
+    unsigned int architecture;
+    std::uint32_t lowestOtherAbi;                // numbers from here on: another ABI (x32)
+    std::vector<std::uint32_t> withAccessDenied; // the sockets
+    std::vector<std::uint32_t> asNotImplemented; // io_uring; clone3, so that clone is used
+    std::vector<std::uint32_t> withNotPermitted;
+    std::uint32_t clone; // refused when it asks for a namespace
+};
+
+#if defined(__x86_64__) && !defined(__ILP32__)
+// The native calls, by the numbers of this build's headers, and the x32 ABI, which shares the
+// architecture and whose numbers have this bit.
+const Refusals nativeRefusals = {
+    AUDIT_ARCH_X86_64,
+    0x40000000U,
+#elif defined(__aarch64__)
+const Refusals nativeRefusals = {
+    AUDIT_ARCH_AARCH64,
+    0,
+#endif
+#if (defined(__x86_64__) && !defined(__ILP32__)) || defined(__aarch64__)
+    {SYS_socket},
+    {SYS_io_uring_setup, SYS_io_uring_enter, SYS_io_uring_register, SYS_clone3},
+    {SYS_shmget,      SYS_msgget,     SYS_semget,      SYS_mq_open,      SYS_memfd_create,
+     SYS_keyctl,      SYS_add_key,    SYS_request_key, SYS_bpf,          SYS_perf_event_open,
+     SYS_userfaultfd, SYS_unshare,    SYS_setns,       SYS_mount,        SYS_umount2,
+     SYS_pivot_root,  SYS_chroot,     SYS_fsopen,      SYS_fsconfig,     SYS_fsmount,
+     SYS_fspick,      SYS_move_mount, SYS_open_tree,   SYS_mount_setattr},
+    SYS_clone};
+#endif
+
+#if defined(__x86_64__) && !defined(__ILP32__)
+// 32-bit x86 programs, which call the kernel through its 32-bit entry, with the numbers of
+// that ABI (fixed by the kernel): the same refusals, and the multiplexers socketcall and ipc,
+// through which 32-bit programs reach sockets and System V IPC.
+const Refusals compatibleRefusals = {
+    AUDIT_ARCH_I386,
+    0,
+    {359, 102},           // socket, socketcall
+    {425, 426, 427, 435}, // io_uring_setup, _enter, _register, clone3
+    {395, 399, 393, 117,  // shmget, msgget, semget, ipc
+     277, 356, 288, 286,  // mq_open, memfd_create, keyctl, add_key
+     287, 357, 336, 374,  // request_key, bpf, perf_event_open, userfaultfd
+     310, 346, 21,  22,   // unshare, setns, mount, umount
+     52,  217, 61,  430,  // umount2, pivot_root, chroot, fsopen
+     431, 432, 433, 429,  // fsconfig, fsmount, fspick, move_mount
+     428, 442},           // open_tree, mount_setattr
+    120};                 // clone
+#endif
 
 sock_filter statement(std::uint16_t code, std::uint32_t value)
 {
@@ -53,65 +90,60 @@ std::uint32_t refuseWith(int error)
 }
 
 // Refuses each of `numbers` with `error`: for each, "if it is this one, return the error".
-void refuse(std::vector<sock_filter>& program, std::initializer_list<long> numbers, int error)
+void refuse(std::vector<sock_filter>& block, const std::vector<std::uint32_t>& numbers, int error)
 {
-    for (const long number : numbers) {
-        program.push_back(
-            jump(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1));
-        program.push_back(statement(BPF_RET | BPF_K, refuseWith(error)));
+    for (const std::uint32_t number : numbers) {
+        block.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, number, 0, 1));
+        block.push_back(statement(BPF_RET | BPF_K, refuseWith(error)));
     }
+}
+
+// The filter's part for one architecture: entered with the architecture in the accumulator;
+// a call through any other goes on past it.
+std::vector<sock_filter> blockFor(const Refusals& refusals)
+{
+    std::vector<sock_filter> block;
+    block.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfNumber));
+    if (refusals.lowestOtherAbi != 0) {
+        // Another ABI sharing the architecture: killed, since its numbers mean other calls.
+        block.push_back(jump(BPF_JMP | BPF_JGE | BPF_K, refusals.lowestOtherAbi, 0, 1));
+        block.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    refuse(block, refusals.withAccessDenied, EACCES);
+    refuse(block, refusals.asNotImplemented, ENOSYS);
+    refuse(block, refusals.withNotPermitted, EPERM);
+    block.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, refusals.clone, 0, 3));
+    block.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfFirstArgument));
+    block.push_back(jump(BPF_JMP | BPF_JSET | BPF_K, namespaceFlags, 0, 1));
+    block.push_back(statement(BPF_RET | BPF_K, refuseWith(EPERM)));
+    block.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    // "If it is not this architecture, jump past the block", in front of it.
+    block.insert(block.begin(),
+                 statement(BPF_JMP | BPF_JA, static_cast<std::uint32_t>(block.size())));
+    block.insert(block.begin(), jump(BPF_JMP | BPF_JEQ | BPF_K, refusals.architecture, 1, 0));
+    return block;
 }
 
 } // namespace
 
 SeccompFilter::SeccompFilter()
 {
-    if (nativeArchitecture == 0) {
-        return;
-    }
-    // Another architecture's entry: killed, since its numbers mean other calls.
+#if (defined(__x86_64__) && !defined(__ILP32__)) || defined(__aarch64__)
+    std::vector<const Refusals*> architectures = {&nativeRefusals};
+#if defined(__x86_64__)
+    architectures.push_back(&compatibleRefusals);
+#endif
     program.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfArchitecture));
-    program.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, nativeArchitecture, 1, 0));
-    program.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
-    program.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfNumber));
-    if (hasX32) {
-        program.push_back(jump(BPF_JMP | BPF_JGE | BPF_K, x32Bit, 0, 1));
-        program.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    for (const Refusals* refusals : architectures) {
+        const std::vector<sock_filter> block = blockFor(*refusals);
+        program.insert(program.end(), block.begin(), block.end());
+        // The blocks leave the accumulator holding the number: the architecture again.
+        program.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfArchitecture));
     }
-    refuse(program, {SYS_socket}, EACCES);
-    refuse(program,
-           {
-#ifdef SYS_io_uring_setup
-               SYS_io_uring_setup,
-               SYS_io_uring_enter,
-               SYS_io_uring_register,
+    program.pop_back();
+    // Any other architecture's entry: killed, since the filter cannot read its numbers.
+    program.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
 #endif
-#ifdef SYS_clone3
-               SYS_clone3,
-#endif
-           },
-           ENOSYS);
-    refuse(program,
-           {
-               SYS_shmget,        SYS_msgget,   SYS_semget,      SYS_mq_open, SYS_memfd_create,
-               SYS_keyctl,        SYS_add_key,  SYS_request_key, SYS_bpf,     SYS_perf_event_open,
-               SYS_userfaultfd,   SYS_unshare,  SYS_setns,       SYS_mount,   SYS_umount2,
-               SYS_pivot_root,    SYS_chroot,
-#ifdef SYS_fsopen
-               SYS_fsopen,        SYS_fsconfig, SYS_fsmount,     SYS_fspick,  SYS_move_mount,
-               SYS_open_tree,
-#endif
-#ifdef SYS_mount_setattr
-               SYS_mount_setattr,
-#endif
-           },
-           EPERM);
-    // clone: refused when it asks for a namespace.
-    program.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone, 0, 3));
-    program.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfFirstArgument));
-    program.push_back(jump(BPF_JMP | BPF_JSET | BPF_K, namespaceFlags, 0, 1));
-    program.push_back(statement(BPF_RET | BPF_K, refuseWith(EPERM)));
-    program.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
 }
 
 int SeccompFilter::install() const noexcept
@@ -127,7 +159,7 @@ int SeccompFilter::install() const noexcept
 
 bool seccompAvailable(std::string& refused)
 {
-    if (nativeArchitecture == 0) {
+    if (!SeccompFilter().available()) {
         refused = "the seccomp filter knows only x86-64 and AArch64";
         return false;
     }

@@ -12,8 +12,9 @@
 // - System V and POSIX message-queue IPC and memfd, whose memory outlives the run or escapes its
 //   measure;
 // - new namespaces and mounts, the kernel's keyrings, BPF, perf events and userfaultfd;
-// - any system call made through another architecture's entry (32-bit calls on x86-64 and the
-//   x32 ABI), which the filter could not read: the process is killed.
+// - any system call made through an entry whose numbers the filter does not know (the x32 ABI,
+//   or another architecture's): the process is killed. On x86-64, 32-bit x86 programs are
+//   filtered by their own numbers, and run.
 // clone3 is refused as "not implemented", so that the C library falls back to clone, whose flags
 // the filter can read.
 class SeccompFilter {

@@ -25,6 +25,9 @@ shift 2
 options=("$@")
 
 if [ "$wine" = yes ]; then
+    # A program under Wine talks to the wineserver through a Unix socket in the user's folders,
+    # which a sandbox refuses: these programs, the suite's own, are checked without one.
+    options+=(--isolation none)
     # Wine's own prefix, made once, without the .NET and HTML engines that it would offer to
     # download; the wineserver is kept running between the runs and stopped at the end,
     # whatever happens.
