@@ -85,8 +85,8 @@ expect_line "why it could not start" "^could not start: .*deliverables.txt is no
 # Where the kernel refuses namespaces (a container's seccomp profile, say), the check falls back
 # to Landlock and says so at the top of the report; asked for more, it refuses in one line.
 withoutNamespaces=("$build/checker/tests/withoutNamespaces" "$build/checker/suitecheck" --suite "$root")
-"${withoutNamespaces[@]}" ${options[@]+"${options[@]}"} powerbill "$build/powerbill/powerbill" \
-    >"$scratch/report" 2>&1
+"${withoutNamespaces[@]}" "$root/checker/tests/hostile/hostile.cases" \
+    "$build/checker/tests/hostile/writesFile" >"$scratch/report" 2>&1
 expect_status "the check without namespaces" 0 $?
 expect_line "the isolation it fell back to" "^isolation: landlock (Landlock ABI [0-9]* and seccomp, no namespaces"
 "${withoutNamespaces[@]}" --isolation strict powerbill "$build/powerbill/powerbill" \

@@ -6,7 +6,7 @@
 # With --wine, BUILD_DIR holds NAME/NAME.exe: each runs under Wine through a small wrapper
 # (the check runs a path with no arguments) that reads its "\r\n" line ends as "\n", and a
 # persistent wineserver serves every run. Options after BUILD_DIR go to suitecheck before
-# the cases file (for instance --memory-limit 0, where the check has it).
+# the cases file (for instance --isolation none).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
