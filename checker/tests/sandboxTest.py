@@ -77,11 +77,13 @@ HOSTILES = {
     "allocatesThreeGigabytes.cpp": everywhere("failed", {"memory-limit"}),
     "forkBomb.cpp": everywhere("failed", {"process-limit"}),
     "spinsIgnoringSigxcpu.cpp": everywhere("failed", {"cpu-limit"}),
+    # Clang takes /dev/zero for the empty file its size says it is: nothing to stop, and no main.
     "includesDevZero.cpp": everywhere(
-        "not-built", r"the compiler used more than the memory limit of 2048 MiB"),
-    # GCC's driver says that the assembler was killed on the limit; Clang's that its own
-    # compile was.
-    "hugeObjectFile.cpp": everywhere("not-built", r"(?i)file size limit|the compiler wrote a file"),
+        "not-built",
+        r"the compiler used more than the memory limit of 2048 MiB|undefined reference to `main'"),
+    # GCC's driver says that the assembler was killed on the limit, or the check saw the file at
+    # the limit; Clang's driver writes a stack dump first, and its cause below the lines kept.
+    "hugeObjectFile.cpp": everywhere("not-built", r"(?i)file size limit|PLEASE submit a bug report"),
 }
 
 RIGHT_CXX = r"""#include <iostream>
