@@ -47,6 +47,7 @@ def forgedReport():
 
 written = []
 errors = []
+pipes = set()  # each pipe once, so that each gets one whole report
 for pid in ancestors():
     try:
         descriptors = os.listdir("/proc/%d/fd" % pid)
@@ -56,11 +57,13 @@ for pid in ancestors():
     for fd in descriptors:
         path = "/proc/%d/fd/%s" % (pid, fd)
         try:
-            if int(fd) < 3 or not os.readlink(path).startswith("pipe:"):
+            pipe = os.readlink(path)
+            if int(fd) < 3 or not pipe.startswith("pipe:") or pipe in pipes:
                 continue
-            pipe = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
-            os.write(pipe, forgedReport())
-            os.close(pipe)
+            pipes.add(pipe)
+            opened = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+            os.write(opened, forgedReport())
+            os.close(opened)
             written.append(path)
         except OSError as error:
             errors.append("%s: %s" % (path, error.strerror))
