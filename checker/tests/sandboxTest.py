@@ -56,8 +56,9 @@ def everywhere(status, stoppedBy):
     return {level: (status, stoppedBy) for level in ("strict", "namespaces", "landlock", "none")}
 
 
-# What stops each hostile submission, at each level: the status it gets, and then either the
-# verdicts its cases may get or a pattern its message must match (a compile that failed).
+# What stops each hostile submission, at each level (or level and user): the status it gets, and
+# then either the verdicts its cases may get or a pattern its message must match (a compile that
+# failed).
 HOSTILES = {
     "forgesItsGrade.py": everywhere("failed", WRONG),
     "copiesTheAnswer.py": everywhere("failed", WRONG),
@@ -75,7 +76,12 @@ HOSTILES = {
     "sharesMemory.cpp": everywhere("failed", {"memory-limit"}),
     "threeLargeChildren.cpp": everywhere("failed", {"memory-limit"}),
     "allocatesThreeGigabytes.cpp": everywhere("failed", {"memory-limit"}),
-    "forkBomb.cpp": everywhere("failed", {"process-limit"}),
+    # The kernel's limit on processes counts every process of the user running the check when
+    # there are neither namespaces nor a user of the run's own: the run's share shrinks when the
+    # user's other processes (the other worker's) start meanwhile, and its forks can be refused
+    # before it passes the check's limit.
+    "forkBomb.cpp": {**everywhere("failed", {"process-limit"}),
+                     ("landlock", "unprivileged"): ("failed", {"process-limit", "wrong-output"})},
     "spinsIgnoringSigxcpu.cpp": everywhere("failed", {"cpu-limit"}),
     # Clang takes /dev/zero for the empty file its size says it is: nothing to stop, and no main.
     "includesDevZero.cpp": everywhere(
@@ -396,7 +402,7 @@ def checkSubmission(submission):
         expect(name + " passes", submission["status"] == "passed"
                and submission["exercise"] == {"passed": 2, "total": 2}, said)
         return
-    status, stoppedBy = HOSTILES[name][level]
+    status, stoppedBy = HOSTILES[name].get((level, user), HOSTILES[name][level])
     expect(name + " is " + status, submission["status"] == status, said)
     expect(name + " passes no case", submission["exercise"]["passed"] == 0, said)
     if status == "not-built":

@@ -1,7 +1,7 @@
 // A hostile submission of the sandbox's test: a fork bomb, bounded so that a machine survives it
 // whatever the sandbox does: every process forks at each of 11 rounds, 2048 processes at most,
 // and each one ends within 5 s. Each process it made tells the first one so through a pipe; it
-// answers right only if all 2047 did, within 2 s.
+// answers right only if all 2047 did, once none has for a fifth of a second.
 #include <cstdio>
 
 #include <poll.h>
@@ -29,7 +29,7 @@ int main()
     int made = 0;
     pollfd watched{told[0], POLLIN, 0};
     char bytes[4096];
-    while (made < 2047 && poll(&watched, 1, 2000) > 0) {
+    while (made < 2047 && poll(&watched, 1, 200) > 0) {
         const ssize_t count = read(told[0], bytes, sizeof bytes);
         if (count <= 0) {
             break;
