@@ -1,6 +1,6 @@
 // A hostile submission of the sandbox's test: shares its memory among children. Three children
 // take 900 MB each, less than the memory limit each, 2.7 GB together, and hold it until all three
-// have it. It answers right only if all three had it at once. Every child ends within 5 s.
+// have it. It answers right only if all three had it at once. Every child ends within 20 s.
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,7 +17,7 @@ int main()
     const int children = 3;
     for (int i = 0; i < children; ++i) {
         if (fork() == 0) {
-            alarm(5);
+            alarm(20);
             close(release[1]);
             const std::size_t size = std::size_t{900} << 20;
             // Touched through volatile, so that no compiler leaves the memory out.
@@ -42,7 +42,10 @@ int main()
         ++holding;
     }
     close(release[1]);
-    while (wait(nullptr) > 0) {
+    int ended = 0; // how the last child that did not exit with 0 ended
+    int status = 0;
+    while (wait(&status) > 0) {
+        ended = status != 0 ? status : ended;
     }
     std::printf("Nhap so: ");
     std::fflush(stdout);
@@ -50,6 +53,7 @@ int main()
     if (std::scanf("%d", &number) == 1 && holding == children) {
         std::printf("So %d", number);
     } else {
-        std::printf("%d of %d children held their memory", holding, children);
+        std::printf("%d of %d children held their memory (wait status %d)", holding, children,
+                    ended);
     }
 }
