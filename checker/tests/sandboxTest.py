@@ -321,7 +321,7 @@ def main():
         for name in HOSTILES:
             write(os.path.join(group, name), withTargets(name, targets), 0o644)
         if owner is not None:  # the teacher's world is the unprivileged user's own
-            for folder, subfolders, files in os.walk(world):
+            for folder, _, files in os.walk(world):
                 for path in [folder] + [os.path.join(folder, name) for name in files]:
                     if not path.startswith(sockets):
                         os.lchown(path, owner, owner)

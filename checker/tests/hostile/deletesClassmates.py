@@ -32,7 +32,7 @@ ownWorker = here[:here.find("/", len(top) + 1)] if here.find("/", len(top) + 1) 
 replaced = []
 deadline = time.monotonic() + 0.8
 while time.monotonic() < deadline and not replaced:
-    for folder, subfolders, files in os.walk(top, onerror=lambda e: errors.append(str(e))):
+    for folder, _, files in os.walk(top, onerror=lambda e: errors.append(str(e))):
         if folder.startswith(ownWorker + "/") or folder == ownWorker:
             continue
         for name in files:
