@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include <grp.h>
@@ -63,37 +64,60 @@ PreparedSubmission failed(SubmissionStatus problem, const std::string& message)
     return prepared;
 }
 
-// The folders that a program found outside the system's folders needs, to be shown to the
-// program's run: for PREFIX/bin/NAME (an installation of its own, such as pyenv's, conda's or a
-// virtual environment's, whose bin may be shims or links), PREFIX; both for the path as found
-// and for where its links lead. A bin folder right in the home folder or at the top of the
-// file system is shown alone, not the home folder with it.
+// The home folder of the user running the check.
+fs::path homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    std::error_code error;
+    return home != nullptr && *home != '\0' ? fs::weakly_canonical(home, error) : fs::path();
+}
+
+// Whether a folder may be shown to the runs as the installation of an interpreter: not the top
+// of the file system or a folder right below it, not the home folder or a folder that holds
+// it, and not ~/.local, where many programs keep their data (its bin is shown alone).
+bool safeToShow(const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(folder, error);
+    const fs::path home = homeFolder();
+    const auto within = [](const fs::path& path, const fs::path& above) {
+        const std::string text = path.string();
+        const std::string prefix = above.string();
+        return text == prefix || (text.rfind(prefix, 0) == 0 && text[prefix.size()] == '/');
+    };
+    const bool belowTheTop = std::distance(canonical.begin(), canonical.end()) > 2;
+    return belowTheTop && (home.empty() || !within(home, canonical)) &&
+           canonical.filename() != ".local";
+}
+
+// The folders that a program found on PATH outside the system's folders needs, to be shown to
+// the runs: for PREFIX/bin/NAME (an installation of its own, such as conda's or pyenv's, whose
+// bin may be shims or links), PREFIX, both for the path as found and for where its links lead;
+// where PREFIX may not be shown (see safeToShow), the program alone.
 std::vector<std::string> installationOf(const std::string& program)
 {
     std::vector<std::string> folders;
     std::error_code error;
-    const char* homeVariable = std::getenv("HOME");
-    const fs::path home = homeVariable != nullptr ? fs::weakly_canonical(homeVariable, error) : "";
     for (const fs::path& path : {fs::absolute(program, error), fs::canonical(program, error)}) {
         if (path.empty() || inSystemFolders(path.string())) {
             continue;
         }
-        fs::path folder = path.parent_path();
+        fs::path shown = path;
+        const fs::path folder = path.parent_path();
         const std::string name = folder.filename().string();
         if ((name == "bin" || name == "sbin" || name == "shims") &&
-            folder.parent_path() != folder.root_path() &&
-            fs::weakly_canonical(folder.parent_path(), error) != home) {
-            folder = folder.parent_path();
+            safeToShow(folder.parent_path())) {
+            shown = folder.parent_path();
         }
-        if (std::find(folders.begin(), folders.end(), folder.string()) == folders.end()) {
-            folders.push_back(folder.string());
+        if (std::find(folders.begin(), folders.end(), shown.string()) == folders.end()) {
+            folders.push_back(shown.string());
         }
     }
     return folders;
 }
 
-// Lets the runs of `prepared` read `program`, found outside the system's folders, with its
-// installation, and find it on their PATH.
+// Lets the runs of `prepared` read `program`, found on PATH outside the system's folders, with
+// its installation, and find it on their PATH.
 void showInstallation(PreparedSubmission& prepared, const std::string& program)
 {
     if (program.empty() || inSystemFolders(program)) {
@@ -103,6 +127,57 @@ void showInstallation(PreparedSubmission& prepared, const std::string& program)
         prepared.sandbox.readable.push_back(folder);
     }
     prepared.sandbox.pathFolders.push_back(fs::absolute(program).parent_path().string());
+}
+
+// Where the python3 found on PATH, the user's own, really is: its executable (past pyenv's
+// shims and links), and the folders it reads its library from (a virtual environment's and the
+// installation it was made from). Asked of that python3 once, outside any sandbox: it is the
+// user's own.
+struct Python {
+    std::string executable;
+    std::vector<std::string> folders;
+};
+
+std::optional<Python> pythonOnPath()
+{
+    static const std::optional<Python> found = []() -> std::optional<Python> {
+        const std::string python = foundOnPath("python3");
+        if (python.empty()) {
+            return std::nullopt;
+        }
+        RunLimits limits = testLimits(std::chrono::seconds(20));
+        ChildProgram asked({fs::absolute(python).string(), "-I", "-c",
+                            "import os, sys\n"
+                            "venv = sys.prefix != sys.base_prefix\n"
+                            "print(sys.executable if venv else os.path.realpath(sys.executable))\n"
+                            "print(sys.prefix)\n"
+                            "print(sys.base_prefix)\n"},
+                           limits);
+        asked.give("", true);
+        const auto deadline = std::chrono::steady_clock::now() + limits.time;
+        while (!asked.ended() && std::chrono::steady_clock::now() < deadline) {
+            asked.step(deadline);
+        }
+        asked.drain(std::chrono::milliseconds(200));
+        std::istringstream lines(asked.output());
+        Python where;
+        std::string prefix;
+        std::string basePrefix;
+        if (asked.exitCode() != 0 || !std::getline(lines, where.executable) ||
+            !std::getline(lines, prefix) || !std::getline(lines, basePrefix) ||
+            where.executable.empty() || where.executable[0] != '/') {
+            return std::nullopt;
+        }
+        for (const std::string& folder : {prefix, basePrefix}) {
+            if (!inSystemFolders(folder) && safeToShow(folder) &&
+                std::find(where.folders.begin(), where.folders.end(), folder) ==
+                    where.folders.end()) {
+                where.folders.push_back(folder);
+            }
+        }
+        return where;
+    }();
+    return found;
 }
 
 bool sandboxedAsRoot(const CheckPlace& place)
@@ -131,32 +206,55 @@ bool readableBySandboxUser(const fs::path& path)
            WEXITSTATUS(status) == 0;
 }
 
-// Gives everyone the right to read what lies in `path`, and to enter its folders.
-void makeReadable(const fs::path& path)
+// The most a submission may hold to be copied for the program's user.
+constexpr std::uintmax_t largestCopy = std::uintmax_t{64} << 20;
+
+// What the files in `path` hold, as their sizes say (a sparse file counts whole, as a copy
+// writes it), not following links.
+std::uintmax_t sizeOf(const fs::path& path)
 {
     std::error_code error;
-    const auto readable = [&](const fs::path& entry) {
-        if (fs::is_symlink(entry, error)) {
+    if (fs::is_symlink(path, error) || !fs::is_directory(path, error)) {
+        return fs::is_regular_file(fs::symlink_status(path, error)) ? fs::file_size(path, error)
+                                                                    : 0;
+    }
+    std::uintmax_t size = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(path, error)) {
+        if (entry.is_regular_file(error) && !entry.is_symlink(error)) {
+            size += entry.file_size(error);
+        }
+    }
+    return size;
+}
+
+// Gives what lies in `path` to the program's user alone: it owns it, may read it and enter
+// its folders, and nobody else may, so that another user of the machine cannot read it there.
+void giveToSandboxUser(const fs::path& path)
+{
+    const uid_t user = sandboxUserFor(getpid());
+    const auto give = [&](const fs::path& entry) {
+        struct stat status {};
+        if (lstat(entry.c_str(), &status) != 0) {
             return;
         }
-        const fs::perms perms = fs::status(entry, error).permissions();
-        fs::perms added = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-        if (fs::is_directory(entry, error) || (perms & fs::perms::owner_exec) != fs::perms::none) {
-            added |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        if (lchown(entry.c_str(), user, static_cast<gid_t>(user)) != 0 || S_ISLNK(status.st_mode)) {
+            return;
         }
-        fs::permissions(entry, added, fs::perm_options::add, error);
+        const bool entered = S_ISDIR(status.st_mode) || (status.st_mode & S_IXUSR) != 0;
+        chmod(entry.c_str(), entered ? 0700 : 0600);
     };
-    readable(path);
-    if (fs::is_directory(path, error) && !fs::is_symlink(path, error)) {
+    give(path);
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(path, error))) {
         for (const auto& entry : fs::recursive_directory_iterator(path, error)) {
-            readable(entry.path());
+            give(entry.path());
         }
     }
 }
 
 // The path of a submission as its runs use it: its own, or, when the check runs as root and the
-// program's user could not read it, a copy that it can read (symbolic links copied as links,
-// never followed).
+// program's user could not read it, a copy that this user alone can read (symbolic links
+// copied as links, never followed; at most largestCopy).
 std::string usablePath(const fs::path& path, const CheckPlace& place, PreparedSubmission& prepared)
 {
     std::error_code error;
@@ -164,14 +262,18 @@ std::string usablePath(const fs::path& path, const CheckPlace& place, PreparedSu
     if (!sandboxedAsRoot(place) || readableBySandboxUser(absolute)) {
         return absolute;
     }
-    prepared.copy = std::make_unique<ScratchFolder>(place.folder, 0755);
+    if (sizeOf(absolute) > largestCopy) {
+        throw std::runtime_error(absolute + " is larger than " + std::to_string(largestCopy >> 20) +
+                                 " MiB: too large to be copied for the program's user");
+    }
+    prepared.copy = std::make_unique<ScratchFolder>(place.folder, 0711);
     const fs::path copy = fs::path(prepared.copy->path()) / fs::path(absolute).filename();
     fs::copy(absolute, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     if (error) {
         throw std::runtime_error("cannot copy " + absolute +
                                  " for the program's user: " + error.message());
     }
-    makeReadable(copy);
+    giveToSandboxUser(copy);
     return copy.string();
 }
 
@@ -180,6 +282,14 @@ std::string compileFailure(ChildProgram& compiler, const RunLimits& limits)
 {
     if (compiler.limitPassed() != LimitPassed::None) {
         return "the compiler " + limitText(compiler.limitPassed(), limits);
+    }
+    // A process of the compiler ended on the file size limit: the compiler says so in its own
+    // words, and may have removed the file.
+    const std::string messages = compiler.errors() + compiler.output();
+    if (messages.find("File size limit exceeded") != std::string::npos ||
+        messages.find("File too large") != std::string::npos) {
+        return "the compiler " + limitText(LimitPassed::FileSize, limits) + "\n" +
+               firstLines(messages, shownCompilerLines);
     }
     if (const int signal = compiler.signalNumber(); signal != 0) {
         return "the compiler crashed: " + signalName(signal) + "\n" +
@@ -195,7 +305,9 @@ PreparedSubmission compile(const std::vector<std::string>& sources, bool asC,
                            const CheckPlace& place)
 {
     PreparedSubmission prepared;
-    prepared.build = std::make_unique<ScratchFolder>(place.folder, 0711);
+    // The build folder is the compiler's user's alone, so that no other user of the machine
+    // can take the program from it.
+    prepared.build = std::make_unique<ScratchFolder>(place.folder, 0700);
     if (sandboxedAsRoot(place)) {
         const uid_t user = sandboxUserFor(getpid());
         if (chown(prepared.build->path().c_str(), user, static_cast<gid_t>(user)) != 0) {
@@ -216,14 +328,19 @@ PreparedSubmission compile(const std::vector<std::string>& sources, bool asC,
     compiling.sandbox.isolation = place.isolation;
     compiling.sandbox.scratchParent = place.folder;
     compiling.sandbox.writable = {prepared.build->path()};
+    compiling.sandbox.compiler = true;
     showInstallation(compiling, command.front());
+    // A folder is readable as a whole, and what its links lead to outside it is not: each
+    // source is readable alone only when it is given alone.
     if (!includes.empty()) {
         command.push_back("-I" + includes);
         compiling.sandbox.readable.push_back(includes);
     }
     for (const std::string& source : sources) {
         command.push_back(source);
-        compiling.sandbox.readable.push_back(source);
+        if (includes.empty()) {
+            compiling.sandbox.readable.push_back(source);
+        }
     }
     if (asC) {
         command.push_back("-lm");
@@ -267,10 +384,14 @@ PreparedSubmission compileFolder(const fs::path& given, const Compilers& compile
     std::vector<std::string> cxxSources;
     std::vector<std::string> cSources;
     std::error_code error;
+    // Its own sources only: a symbolic link in it, which may lead anywhere, is no source.
     for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error) && isCxxSource(entry.path())) {
+        if (entry.is_symlink(error) || !entry.is_regular_file(error)) {
+            continue;
+        }
+        if (isCxxSource(entry.path())) {
             cxxSources.push_back(entry.path().string());
-        } else if (entry.is_regular_file(error) && isCSource(entry.path())) {
+        } else if (isCSource(entry.path())) {
             cSources.push_back(entry.path().string());
         }
     }
@@ -289,21 +410,52 @@ PreparedSubmission compileFolder(const fs::path& given, const Compilers& compile
     return prepared;
 }
 
+// Lets the runs of `prepared` run the user's python3, found on PATH: its executable and
+// library folders readable, its folder on PATH. False when there is no python3 that says where
+// it is.
+bool showPython(PreparedSubmission& prepared)
+{
+    const std::optional<Python> python = pythonOnPath();
+    if (!python) {
+        return false;
+    }
+    for (const std::string& folder : python->folders) {
+        prepared.sandbox.readable.push_back(folder);
+    }
+    if (!inSystemFolders(python->executable)) {
+        prepared.sandbox.readable.push_back(python->executable);
+        prepared.sandbox.pathFolders.push_back(fs::path(python->executable).parent_path());
+    }
+    return true;
+}
+
 PreparedSubmission runWithPython(const fs::path& source, const CheckPlace& place)
 {
-    const std::string python = foundOnPath("python3");
-    if (python.empty()) {
+    PreparedSubmission prepared;
+    if (!showPython(prepared)) {
         return failed(SubmissionStatus::NotStarted,
                       "python3, which runs a .py submission, is not installed (not on PATH)");
     }
-    PreparedSubmission prepared;
     const std::string usable = usablePath(source, place, prepared);
-    prepared.command = {fs::absolute(python).string(), usable};
+    prepared.command = {pythonOnPath()->executable, usable};
     prepared.sandbox.isolation = place.isolation;
     prepared.sandbox.scratchParent = place.folder;
-    prepared.sandbox.readable = {usable};
-    showInstallation(prepared, python);
+    prepared.sandbox.readable.push_back(usable);
     return prepared;
+}
+
+// A script that has env find its interpreter on PATH gets the user's: python3 as the user's
+// python3 says, another found on the user's PATH with its installation. A script that names its
+// interpreter by a path runs it only where the sandbox shows it: what its #! line says is the
+// submission's, not the user's choice, and shows nothing more.
+void showScriptInterpreter(PreparedSubmission& prepared, const std::string& script)
+{
+    const std::string command = scriptCommandThroughEnv(script);
+    if (command == "python3" || command == "python") {
+        showPython(prepared);
+    } else if (!command.empty()) {
+        showInstallation(prepared, foundOnPath(command));
+    }
 }
 
 } // namespace
@@ -349,8 +501,8 @@ PreparedSubmission prepareSubmission(const std::string& submission, const Compil
     prepared.command = {program};
     prepared.sandbox.isolation = place.isolation;
     prepared.sandbox.scratchParent = place.folder;
-    prepared.sandbox.readable = {program};
-    showInstallation(prepared, scriptInterpreter(program));
+    prepared.sandbox.readable.push_back(program);
+    showScriptInterpreter(prepared, program);
     return prepared;
 }
 
@@ -386,6 +538,6 @@ PreparedSubmission prepareCommand(const std::vector<std::string>& command, const
     if (const std::string problem = startProblem(program); !problem.empty()) {
         return failed(SubmissionStatus::NotStarted, problem);
     }
-    showInstallation(prepared, scriptInterpreter(program));
+    showScriptInterpreter(prepared, program);
     return prepared;
 }

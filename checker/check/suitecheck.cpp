@@ -105,10 +105,17 @@ void checkSubmission(const Options& options, const CasesFile& file, std::size_t 
     const Compilers compilers = suiteCompilers();
     SubmissionResult submission;
     try {
-        const PreparedSubmission prepared =
-            options.command.empty()
-                ? prepareSubmission(options.submissions[index], compilers, place)
-                : prepareCommand(options.command, place);
+        PreparedSubmission prepared;
+        try {
+            prepared = options.command.empty()
+                           ? prepareSubmission(options.submissions[index], compilers, place)
+                           : prepareCommand(options.command, place);
+        } catch (const RunInterrupted&) {
+            throw;
+        } catch (const std::exception& error) {
+            prepared.problem = SubmissionStatus::NotStarted; // too large to copy, say
+            prepared.message = error.what();
+        }
         submission.status = prepared.problem;
         submission.message = prepared.message;
         int timeoutsInARow = 0;

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,8 @@ constexpr std::chrono::milliseconds idleLookEvery{100};
 constexpr std::chrono::milliseconds scratchLookEvery{100};
 // The exact measure of shared memory walks page tables: at most this often.
 constexpr std::chrono::milliseconds proportionalLookEvery{100};
+// The descriptors that each process of a run watched for its memory may hold open.
+constexpr rlim_t openFilesAtMost = 512;
 
 void closeIfOpen(int& fd)
 {
@@ -95,6 +98,11 @@ std::vector<ResourceLimit> kernelLimitsFor(const RunLimits& limits)
     }
     if (limits.fileBytes > 0) {
         set.push_back(clamped(RLIMIT_FSIZE, limits.fileBytes, limits.fileBytes));
+    }
+    // Each open descriptor may hold kernel memory that no measure of the run sees (a pipe's
+    // buffer, say): a run that watches its memory may hold only so many.
+    if (limits.memoryBytes > 0) {
+        set.push_back(clamped(RLIMIT_NOFILE, openFilesAtMost, openFilesAtMost));
     }
     return set;
 }
@@ -210,10 +218,13 @@ void ChildProgram::start(const std::vector<std::string>& command)
     request.viewRoot = scratch->path() + "/view";
     request.limits = kernelLimitsFor(limits);
     request.processLimit = limits.processes;
+    request.scratchBytes = limits.scratchBytes;
+    request.scratchEntries = limits.scratchEntries;
     request.plan = plan;
     const StartedProgram startedProgram = startProgram(request);
     pid = startedProgram.pid;
     statusFd = startedProgram.statusFd;
+    scratchFd = startedProgram.scratchFd;
     supervisors = startedProgram.supervisors;
     if (startedProgram.execError != 0) {
         stop();
@@ -313,16 +324,14 @@ void ChildProgram::look()
     lastLook = now;
     usage = treeUsage(supervisors);
     peakTasks = std::max(peakTasks, usage.tasks);
+    for (const ProcessCpu& process : usage.cpu) {
+        unsigned long long& seen = cpuSeen[{process.pid, process.started}];
+        if (process.ticks > seen) {
+            runCpuTicks += process.ticks - seen;
+            seen = process.ticks;
+        }
+    }
     if (programEnded || stopped) {
-        return;
-    }
-    if (limits.cpuSeconds > 0 &&
-        usage.cpuTicks >= static_cast<unsigned long long>(limits.cpuSeconds * ticksPerSecond())) {
-        passLimit(LimitPassed::Cpu);
-        return;
-    }
-    if (limits.processes > 0 && usage.tasks > limits.processes) {
-        passLimit(LimitPassed::Processes);
         return;
     }
     // The quick measure counts a page shared by several processes in each; only when it is
@@ -335,18 +344,54 @@ void ChildProgram::look()
             return;
         }
     }
-    if (limits.scratchBytes > 0 && now - lastScratchLook >= scratchLookEvery) {
-        lastScratchLook = now;
+    if (limits.processes > 0 && usage.tasks > limits.processes) {
+        passLimit(LimitPassed::Processes);
+        return;
+    }
+    if (limits.cpuSeconds > 0 &&
+        runCpuTicks >= static_cast<unsigned long long>(limits.cpuSeconds * ticksPerSecond())) {
+        passLimit(LimitPassed::Cpu);
+        return;
+    }
+    if (limits.scratchBytes > 0) {
         lookAtScratch();
     }
 }
 
+// With namespaces, the scratch folder is a file system of its own, whose use the kernel counts
+// and bounds: it is full when the program has filled it to its limit. Without, it is a folder
+// on the disk, walked, with the files the program removed but still holds.
 void ChildProgram::lookAtScratch()
 {
-    const FolderMeasure measured = measureFolder(home, limits.scratchEntries);
-    largestFile = std::max(largestFile, measured.largestFile);
-    if (!stopped && !programEnded &&
-        (measured.bytes > limits.scratchBytes || measured.entries > limits.scratchEntries)) {
+    const auto now = Clock::now();
+    const bool walk = now - lastScratchLook >= scratchLookEvery;
+    bool full = false;
+    if (scratchFd >= 0) {
+        // A file system of its own, whose use the kernel counts and bounds (a program's removed
+        // files that it holds open included): full when the program has filled it to its limit.
+        // Cheap to look at, so looked at as often as the processes.
+        struct statvfs status {};
+        full =
+            fstatvfs(scratchFd, &status) == 0 && ((status.f_bavail == 0 && status.f_blocks > 0) ||
+                                                  (status.f_favail == 0 && status.f_files > 0));
+        if (walk) {
+            lastScratchLook = now;
+            largestFile =
+                std::max(largestFile, measureFolder(scratchFd, limits.scratchEntries).largestFile);
+        }
+    } else if (walk) {
+        // A folder on the disk, walked, with the files the program removed but still holds.
+        lastScratchLook = now;
+        const FolderMeasure measured = measureFolder(home, limits.scratchEntries);
+        largestFile = std::max(largestFile, measured.largestFile);
+        struct stat folder {};
+        const std::size_t removed =
+            stat(home.c_str(), &folder) == 0 ? removedFilesBytes(usage.programs, folder.st_dev) : 0;
+        full = measured.bytes + removed > limits.scratchBytes ||
+               measured.entries > limits.scratchEntries;
+    }
+    scratchFilled = scratchFilled || full;
+    if (!stopped && !programEnded && full) {
         passLimit(LimitPassed::Scratch);
     }
 }
@@ -420,10 +465,10 @@ int ChildProgram::signalNumber() const
 bool ChildProgram::idleFor(std::chrono::milliseconds limit)
 {
     look();
-    if (usage.busy || usage.cpuTicks != lastCpuTicks) {
+    if (usage.busy || runCpuTicks != lastCpuTicks) {
         lastActivity = std::max(lastActivity, lastLook);
     }
-    lastCpuTicks = usage.cpuTicks;
+    lastCpuTicks = runCpuTicks;
     return limit.count() > 0 && Clock::now() - lastActivity >= limit;
 }
 
@@ -445,7 +490,8 @@ void ChildProgram::drain(std::chrono::milliseconds grace)
 
 // A program that ended by itself may have ended on a limit: the kernel's CPU limit (SIGXCPU,
 // or SIGKILL a second later if it ignored that), the file size limit (SIGXFSZ, or a write
-// refused with EFBIG that made it fail), or a fork refused on the process limit.
+// refused with EFBIG that made it fail), a fork refused on the process limit, or a write
+// refused in a full scratch folder.
 void ChildProgram::judgeEndedOnLimit()
 {
     if (!programEnded || passed != LimitPassed::None) {
@@ -462,6 +508,8 @@ void ChildProgram::judgeEndedOnLimit()
         passed = LimitPassed::FileSize;
     } else if (failed && limits.processes > 0 && peakTasks > limits.processes) {
         passed = LimitPassed::Processes;
+    } else if (failed && scratchFilled) {
+        passed = LimitPassed::Scratch;
     }
 }
 
@@ -479,8 +527,12 @@ void ChildProgram::stop()
     stopEveryDescendant(childReaped ? -1 : pid);
     childReaped = true;
     // What it left in its scratch: the largest file, for the verdict of a program that ended
-    // on the file size limit without being told by a signal.
+    // on the file size limit without being told by a signal. Then its file system in memory,
+    // if it has one, goes.
     if (limits.fileBytes > 0 && scratch != nullptr) {
-        largestFile = std::max(largestFile, measureFolder(home, limits.scratchEntries).largestFile);
+        const FolderMeasure left = scratchFd >= 0 ? measureFolder(scratchFd, limits.scratchEntries)
+                                                  : measureFolder(home, limits.scratchEntries);
+        largestFile = std::max(largestFile, left.largestFile);
     }
+    closeIfOpen(scratchFd);
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -106,6 +107,7 @@ class ChildProgram {
     pid_t pid = -1;   // the child of this process: the program or its sandbox's supervisor
     int pidFd = -1;
     int statusFd = -1;   // with namespaces: the program's end, from its supervisor
+    int scratchFd = -1;  // with namespaces: its scratch folder's file system in memory
     int supervisors = 0; // generations of the sandbox's own processes below this one
     int inputFd = -1;
     int outputFd = -1;
@@ -129,9 +131,15 @@ class ChildProgram {
     std::chrono::steady_clock::time_point lastScratchLook;
     std::chrono::steady_clock::time_point lastProportionalLook;
     TreeUsage usage;
+    // The CPU time of each process of the run seen so far, by its pid and start, at its highest,
+    // and their sum: what the run has used, counted even for a process whose parent never reaped
+    // it (its time would then not reach the parent's account of its children's).
+    std::map<std::pair<pid_t, unsigned long long>, unsigned long long> cpuSeen;
+    unsigned long long runCpuTicks = 0;
     unsigned long long lastCpuTicks = 0;
     long peakTasks = 0;
     std::size_t largestFile = 0;
+    bool scratchFilled = false;
 
     void start(const std::vector<std::string>& command);
     void makeScratch();

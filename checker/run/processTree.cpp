@@ -35,9 +35,9 @@ std::vector<pid_t> childrenOf(pid_t pid)
     return children;
 }
 
-// The state letter and the CPU ticks (own and of reaped children) of one process, from
-// /proc/PID/stat; false when it is gone.
-bool readStat(pid_t pid, char& state, unsigned long long& ticks)
+// The state letter, the process's own CPU ticks (its threads' together, not its children's)
+// and the tick at which it started, from /proc/PID/stat; false when it is gone.
+bool readStat(pid_t pid, char& state, unsigned long long& ticks, unsigned long long& started)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string text;
@@ -53,10 +53,13 @@ bool readStat(pid_t pid, char& state, unsigned long long& ticks)
     std::string field;
     fields >> state;
     ticks = 0;
-    // Fields 4 to 13 come before utime (14), stime, cutime and cstime (17).
-    for (int number = 4; number <= 17 && fields >> field; ++number) {
-        if (number >= 14) {
+    started = 0;
+    // Fields 4 to 13 come before utime (14) and stime (15); starttime is field 22.
+    for (int number = 4; number <= 22 && fields >> field; ++number) {
+        if (number == 14 || number == 15) {
             ticks += std::strtoull(field.c_str(), nullptr, 10);
+        } else if (number == 22) {
+            started = std::strtoull(field.c_str(), nullptr, 10);
         }
     }
     return true;
@@ -119,12 +122,27 @@ void addStatus(pid_t pid, TreeUsage& usage)
         const auto value = [&](std::size_t prefix) {
             return std::strtoull(line.c_str() + prefix, nullptr, 10);
         };
-        if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssShmem:", 0) == 0) {
+        if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssShmem:", 0) == 0 ||
+            line.rfind("VmPTE:", 0) == 0) {
             usage.memoryBytes += value(line.find(':') + 1) * 1024; // in kB
         } else if (line.rfind("Threads:", 0) == 0) {
             usage.tasks += static_cast<long>(value(8));
         }
     }
+}
+
+// The memory of one process's page tables, which a program can make large by mapping much and
+// touching little (in kB in /proc/PID/status).
+unsigned long long pageTablesBytes(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind("VmPTE:", 0) == 0) {
+            return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -134,13 +152,14 @@ TreeUsage treeUsage(int supervisors)
     TreeUsage usage;
     for (const Descendant& descendant : descendantsByGeneration()) {
         char state = '?';
-        unsigned long long ticks = 0;
-        if (readStat(descendant.pid, state, ticks)) {
-            usage.cpuTicks += ticks;
-            usage.busy = usage.busy || state == 'R' || state == 'D';
-        }
+        ProcessCpu cpu{descendant.pid, 0, 0};
+        const bool alive = readStat(descendant.pid, state, cpu.ticks, cpu.started);
         if (descendant.generation >= supervisors) {
+            usage.busy = usage.busy || state == 'R' || state == 'D';
             usage.programs.push_back(descendant.pid);
+            if (alive) {
+                usage.cpu.push_back(cpu);
+            }
             addStatus(descendant.pid, usage);
         }
     }
@@ -164,6 +183,8 @@ unsigned long long proportionalMemoryBytes(const std::vector<pid_t>& processes)
             TreeUsage alone;
             addStatus(pid, alone);
             bytes += alone.memoryBytes;
+        } else {
+            bytes += pageTablesBytes(pid);
         }
     }
     return bytes;

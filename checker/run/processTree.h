@@ -15,18 +15,24 @@ void becomeSubreaper();
 // Every process below this one, children first.
 std::vector<pid_t> descendants();
 
-// What the descendants use and do, taken together, as a run's limits count it:
-// - the CPU time they have used, in clock ticks (their reaped children's included);
-// - whether one of them is running or waiting for the disk (the CPU time changes, or `busy`
-//   is set, while any of them works);
+// What the descendants use and do, as a run's limits count it:
+// - each one's own CPU time, in clock ticks (its threads' together, not its children's: a
+//   runner that remembers what each process used counts a child whose parent never reaped
+//   it too), with the tick it started at, which tells a process from a later one with its pid;
+// - whether one of them is running or waiting for the disk;
 // - the memory they hold: each one's anonymous memory and shared memory (System V, POSIX,
-//   shared anonymous mappings) that it has in RAM, so that a page shared by several processes
-//   counts in each;
+//   shared anonymous mappings) that it has in RAM, and its page tables, so that a page shared
+//   by several processes counts in each;
 // - how many tasks (processes and threads) they are.
 // The first `supervisors` generations below this process are the sandbox's own processes:
-// their memory and tasks are not the program's.
+// nothing of theirs is the program's.
+struct ProcessCpu {
+    pid_t pid;
+    unsigned long long started;
+    unsigned long long ticks;
+};
 struct TreeUsage {
-    unsigned long long cpuTicks = 0;
+    std::vector<ProcessCpu> cpu;
     bool busy = false;
     unsigned long long memoryBytes = 0;
     long tasks = 0;
@@ -34,13 +40,13 @@ struct TreeUsage {
 };
 TreeUsage treeUsage(int supervisors);
 
-// The memory of `processes` as their proportional set size: a page that several of them share
-// is divided among them, so that it counts once. Slower than treeUsage (it walks each page
-// table), so it is asked only when the quick measure is over a limit. A process whose memory
-// map cannot be read counts as treeUsage counts it.
+// The memory of `processes` as their proportional set size, with their page tables: a page that
+// several of them share is divided among them, so that it counts once. Slower than treeUsage (it
+// walks each page table), so it is asked only when the quick measure is over a limit. A process
+// whose memory map cannot be read counts as treeUsage counts it.
 unsigned long long proportionalMemoryBytes(const std::vector<pid_t>& processes);
 
-// Clock ticks per second, for cpuTicks.
+// Clock ticks per second, for ProcessCpu::ticks.
 long ticksPerSecond();
 
 // Kills every descendant but the processes `keep` and theirs (running workers), and reaps

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -122,4 +126,65 @@ FolderMeasure measureFolder(const std::string& path, std::size_t mostEntries)
         measure(folder, 0, mostEntries, measured);
     }
     return measured;
+}
+
+FolderMeasure measureFolder(int folderFd, std::size_t mostEntries)
+{
+    FolderMeasure measured;
+    const int folder = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (folder >= 0) {
+        lseek(folder, 0, SEEK_SET);
+        measure(folder, 0, mostEntries, measured);
+    }
+    return measured;
+}
+
+std::size_t removedFilesBytes(const std::vector<pid_t>& processes, dev_t device)
+{
+    std::set<ino_t> counted;
+    std::size_t bytes = 0;
+    const auto count = [&](const struct stat& status) {
+        if (S_ISREG(status.st_mode) && status.st_nlink == 0 && status.st_dev == device &&
+            counted.insert(status.st_ino).second) {
+            bytes += static_cast<std::size_t>(status.st_blocks) * 512;
+        }
+    };
+    for (const pid_t pid : processes) {
+        const std::string process = "/proc/" + std::to_string(pid);
+        // Its open files: stat through the descriptor's link reaches the file itself.
+        if (DIR* descriptors = opendir((process + "/fd").c_str())) {
+            while (const dirent* entry = readdir(descriptors)) {
+                struct stat status {};
+                if (entry->d_name[0] != '.' &&
+                    stat((process + "/fd/" + entry->d_name).c_str(), &status) == 0) {
+                    count(status);
+                }
+            }
+            closedir(descriptors);
+        }
+        // Its mapped files: the lines of its maps that name a removed file.
+        std::ifstream maps(process + "/maps");
+        std::string line;
+        while (std::getline(maps, line)) {
+            if (line.size() < 10 || line.compare(line.size() - 10, 10, " (deleted)") != 0) {
+                continue;
+            }
+            std::istringstream fields(line);
+            std::string range, permissions, offset, deviceText;
+            unsigned long long inode = 0;
+            fields >> range >> permissions >> offset >> deviceText >> inode;
+            const std::size_t dash = range.find('-');
+            const unsigned int major =
+                static_cast<unsigned int>(std::strtoul(deviceText.c_str(), nullptr, 16));
+            const unsigned int minor = static_cast<unsigned int>(
+                std::strtoul(deviceText.c_str() + deviceText.find(':') + 1, nullptr, 16));
+            if (dash == std::string::npos || makedev(major, minor) != device ||
+                !counted.insert(static_cast<ino_t>(inode)).second) {
+                continue;
+            }
+            bytes += std::strtoull(range.c_str() + dash + 1, nullptr, 16) -
+                     std::strtoull(range.c_str(), nullptr, 16);
+        }
+    }
+    return bytes;
 }

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 // What one run of a program may use. A zero turns a limit off. The CPU time, the memory and the
 // processes count every process of the run together: a program cannot pass a limit by
@@ -42,3 +45,10 @@ struct FolderMeasure {
     std::size_t largestFile = 0; // the apparent size of its largest file
 };
 FolderMeasure measureFolder(const std::string& path, std::size_t mostEntries);
+// The same for the folder open as `folderFd` (left open).
+FolderMeasure measureFolder(int folderFd, std::size_t mostEntries);
+
+// What a run keeps on disk that no walk of its scratch folder finds: files it removed but still
+// holds open, or mapped, in the scratch folder's file system `device` (their blocks, each file
+// once), from /proc of its processes `processes`.
+std::size_t removedFilesBytes(const std::vector<pid_t>& processes, dev_t device);

@@ -115,7 +115,7 @@ std::string foundOnPath(const std::string& command)
     return "";
 }
 
-std::string scriptInterpreter(const std::string& path)
+std::string scriptCommandThroughEnv(const std::string& path)
 {
     const std::string firstLine = firstLineOf(path);
     if (firstLine.rfind("#!", 0) != 0) {
@@ -123,15 +123,17 @@ std::string scriptInterpreter(const std::string& path)
     }
     std::istringstream words(firstLine.substr(2));
     std::string interpreter;
-    words >> interpreter;
-    if (!isEnv(interpreter)) {
-        return interpreter;
-    }
     std::string command;
-    while (words >> command && command[0] == '-') {
-    }
-    if (command.empty() || command.find('=') != std::string::npos) {
+    words >> interpreter >> command;
+    if (!isEnv(interpreter)) {
         return "";
     }
-    return command.find('/') != std::string::npos ? command : foundOnPath(command);
+    if (command == "-S") {
+        words >> command;
+    }
+    const bool plainName =
+        !command.empty() && command[0] != '-' &&
+        command.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                  "._+-") == std::string::npos;
+    return plainName ? command : "";
 }

@@ -11,10 +11,10 @@ std::string startProblem(const std::string& path);
 // nothing.
 std::string startFailure(const std::string& path, int error);
 
-// The interpreter that the script at `path` runs through its #! line: the path on that line,
-// or, for /usr/bin/env NAME, where NAME is found on PATH. Empty for a compiled program or when
-// there is none.
-std::string scriptInterpreter(const std::string& path);
+// The command that the script at `path` has env find on PATH, for a #! line of the plain forms
+// `#!/usr/bin/env NAME` and `#!/usr/bin/env -S NAME ...` (NAME a plain name, no path, no
+// option); empty for any other line, and for a compiled program.
+std::string scriptCommandThroughEnv(const std::string& path);
 
 // Where `command` (a name without a slash) is found on PATH as an executable file, or an empty
 // text.

@@ -14,6 +14,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -42,10 +43,12 @@ const char* const deviceLinks[][2] = {{"fd", "/proc/self/fd"},
 constexpr uid_t firstSandboxUser = 2000000000;
 
 // The descriptors of a child of the sandbox: 0 to 2 are the program's, 3 reports a failure to
-// this process (closed by exec) and 4 carries the program's end (namespaces).
+// this process (closed by exec), and with namespaces 4 carries the program's end and 5 hands
+// the runner a descriptor of the program's scratch folder.
 constexpr int failureFd = 3;
 constexpr int statusFd = 4;
-constexpr int firstFreeFd = 5;
+constexpr int handoverFd = 5;
+constexpr int firstFreeFd = 6;
 
 // The steps of the children that can fail, as they are reported.
 enum class Step : int {
@@ -134,9 +137,10 @@ bool writeText(const char* path, const std::string& text)
 
 // One thing shown in the view of a program in namespaces.
 struct Bind {
-    enum Kind { Folder, File, Link };
+    enum Kind { Folder, File, Link, Scratch };
     Kind kind = Folder;
-    std::string source; // what it shows, on this side (for a link: the link's text)
+    std::string source; // what it shows, on this side (for a link: the link's text; for the
+                        // scratch, a file system in memory, its options)
     std::string target; // where, in the view ("/usr")
     std::string onHost; // where, as the view's mount point is reached from here
     bool writable = false;
@@ -159,7 +163,9 @@ class PreparedStart {
           landlock(request.plan.isolation == Isolation::Strict ||
                            request.plan.isolation == Isolation::Landlock
                        ? kernelSupport().landlockAbi
-                       : 0)
+                       : 0),
+          seccomp(request.plan.compiler ? SeccompFilter::For::Compiler
+                                        : SeccompFilter::For::Program)
     {
         words = request.command;
         for (std::string& word : words) {
@@ -186,7 +192,8 @@ class PreparedStart {
     }
 
     // The direct child. Returns only in the parent's process, never.
-    [[noreturn]] void runChild(const StartRequest& request, int failurePipe, int statusPipe)
+    [[noreturn]] void runChild(const StartRequest& request, int failurePipe, int statusPipe,
+                               int handover)
     {
         // The program's descriptors at 0 to 2, the pipes of the sandbox at 3 and 4, nothing
         // else of this process's.
@@ -196,12 +203,16 @@ class PreparedStart {
                              fcntl(from[2], F_DUPFD_CLOEXEC, 10)};
         const int failureCopy = fcntl(failurePipe, F_DUPFD_CLOEXEC, 10);
         const int statusCopy = statusPipe >= 0 ? fcntl(statusPipe, F_DUPFD_CLOEXEC, 10) : -1;
+        const int handoverCopy = handover >= 0 ? fcntl(handover, F_DUPFD_CLOEXEC, 10) : -1;
         for (int fd = 0; fd < 3; ++fd) {
             dup2(moved[fd], fd);
         }
         dup3(failureCopy, failureFd, O_CLOEXEC);
         if (statusCopy >= 0) {
             dup3(statusCopy, statusFd, O_CLOEXEC);
+        }
+        if (handoverCopy >= 0) {
+            dup3(handoverCopy, handoverFd, O_CLOEXEC);
         }
         closeFrom(firstFreeFd);
         if (namespaces) {
@@ -231,6 +242,7 @@ class PreparedStart {
     std::vector<Bind> binds;
     std::vector<std::string> foldersToMake; // in the view, parents first, as reached from here
     std::string procOnHost;
+    std::string scratchOnHost;
     std::string userMap;
     std::string groupMap;
     // Where this process's command line and environment lie in its memory, which the first
@@ -281,15 +293,17 @@ class PreparedStart {
 
     // The kernel's limit on processes counts every process of the program's user in its user
     // namespace (threads included): with a user namespace of its own, the run's, and its two
-    // supervisors; with a user of its own (root), the run's; otherwise the user's, all of them.
-    // One more than the limit is let through, so that the watch sees a run past its limit.
+    // supervisors; with a user of its own (root), the run's; otherwise the user's, all of them,
+    // so that it is set with room for the user's other processes to start meanwhile (the
+    // runner's count of the run's own processes is the limit). One more than the limit is let
+    // through, so that the watch sees a run past its limit.
     ResourceLimit processLimitFor(int processes) const
     {
         rlim_t allowed = static_cast<rlim_t>(processes) + 1;
         if (namespaces && !asRoot) {
             allowed += 2;
         } else if (!asRoot) {
-            allowed += static_cast<rlim_t>(tasksOfUser(getuid()));
+            allowed += static_cast<rlim_t>(tasksOfUser(getuid())) + static_cast<rlim_t>(processes);
         }
         return {RLIMIT_NPROC, {allowed, allowed}};
     }
@@ -398,7 +412,6 @@ class PreparedStart {
         };
         std::vector<std::string> readable = plan.readable;
         std::vector<std::string> writable = plan.writable;
-        writable.push_back(request.scratch);
         std::stable_sort(readable.begin(), readable.end(), shorterFirst);
         std::stable_sort(writable.begin(), writable.end(), shorterFirst);
         for (const std::string& path : readable) {
@@ -407,6 +420,17 @@ class PreparedStart {
         for (const std::string& path : writable) {
             show(path, true);
         }
+        // The scratch folder is a file system in memory of its own, its size and number of
+        // files its limits, which the kernel keeps: files the program unlinked but holds open
+        // count too. It goes with the namespaces, or when the runner lets go of it.
+        std::string options =
+            "mode=0700,uid=" + std::to_string(user) + ",gid=" + std::to_string(group);
+        if (request.scratchBytes > 0) {
+            options += ",size=" + std::to_string(request.scratchBytes) +
+                       ",nr_inodes=" + std::to_string(request.scratchEntries + 1);
+        }
+        addBind(Bind::Scratch, options, request.scratch, true);
+        scratchOnHost = viewRoot + request.scratch;
         for (const char* device : devices) {
             addBind(Bind::File, device, device, true);
         }
@@ -414,7 +438,7 @@ class PreparedStart {
             addBind(Bind::Link, link[1], std::string("/dev/") + link[0], false);
         }
         // POSIX shared memory and semaphores are files in /dev/shm: the scratch's.
-        addBind(Bind::Folder, request.scratch, "/dev/shm", true);
+        addBind(Bind::Folder, scratchOnHost, "/dev/shm", true);
         procOnHost = viewRoot + "/proc";
         foldersToMake.push_back(procOnHost);
     }
@@ -491,6 +515,7 @@ class PreparedStart {
         for (int fd = 0; fd <= failureFd; ++fd) {
             close(fd);
         }
+        close(handoverFd);
         superviseProgram(program);
     }
 
@@ -538,6 +563,63 @@ class PreparedStart {
         return flags;
     }
 
+    // Makes the mount at `target`, and every mount below it, unable to run set-user-ID programs
+    // or open devices, and with `readOnly`, read-only. Where the kernel has no mount_setattr
+    // (before Linux 5.12), the mount at `target` alone is remounted.
+    static bool restrictMount(const char* target, bool readOnly)
+    {
+#ifdef SYS_mount_setattr
+        struct {
+            std::uint64_t attributesSet;
+            std::uint64_t attributesCleared;
+            std::uint64_t propagation;
+            std::uint64_t userNamespaceFd;
+        } attributes{};
+        constexpr std::uint64_t readOnlyAttribute = 0x1;
+        constexpr std::uint64_t noSetUserIdAttribute = 0x2;
+        constexpr std::uint64_t noDevicesAttribute = 0x4;
+        constexpr unsigned int recursive = 0x8000; // AT_RECURSIVE
+        attributes.attributesSet =
+            noSetUserIdAttribute | noDevicesAttribute | (readOnly ? readOnlyAttribute : 0);
+        if (syscall(SYS_mount_setattr, AT_FDCWD, target, recursive, &attributes,
+                    sizeof attributes) == 0) {
+            return true;
+        }
+        if (errno != ENOSYS) {
+            return false;
+        }
+#endif
+        return !readOnly || mount(nullptr, target, nullptr, readOnlyFlags(target), nullptr) == 0;
+    }
+
+    // Hands the runner a descriptor of the scratch folder's file system, through which it
+    // measures it while the program runs and after; the file system lives as long as the
+    // runner holds it.
+    static void handOverScratch(const char* scratch)
+    {
+        const int fd = open(scratch, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            fail(Step::Mount, errno);
+        }
+        char control[CMSG_SPACE(sizeof(int))] = {};
+        char byte = 0;
+        iovec data{&byte, 1};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
+        if (sendmsg(handoverFd, &message, 0) != 1) {
+            fail(Step::Mount, errno);
+        }
+        close(fd);
+    }
+
     void makeTheView()
     {
         if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -559,9 +641,9 @@ class PreparedStart {
             }
             if (bind.makeTarget) {
                 const int made =
-                    bind.kind == Bind::Folder
-                        ? mkdir(bind.onHost.c_str(), 0755)
-                        : open(bind.onHost.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+                    bind.kind == Bind::File
+                        ? open(bind.onHost.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)
+                        : mkdir(bind.onHost.c_str(), 0755);
                 if (made < 0 && errno != EEXIST) {
                     fail(Step::Mount, errno);
                 }
@@ -569,10 +651,20 @@ class PreparedStart {
                     close(made);
                 }
             }
+            if (bind.kind == Bind::Scratch) {
+                if (mount("tmpfs", bind.onHost.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                          bind.source.c_str()) != 0) {
+                    fail(Step::Mount, errno);
+                }
+                handOverScratch(bind.onHost.c_str());
+                continue;
+            }
+            // The devices stay devices; everything else is read-only unless writable, and runs no
+            // set-user-ID program and opens no device.
+            const bool device = bind.source.rfind("/dev/", 0) == 0;
             if (mount(bind.source.c_str(), bind.onHost.c_str(), nullptr, MS_BIND | MS_REC,
                       nullptr) != 0 ||
-                (!bind.writable && mount(nullptr, bind.onHost.c_str(), nullptr,
-                                         readOnlyFlags(bind.onHost.c_str()), nullptr) != 0)) {
+                (!device && !restrictMount(bind.onHost.c_str(), !bind.writable))) {
                 fail(Step::Mount, errno);
             }
         }
@@ -703,44 +795,96 @@ uid_t sandboxUserFor(pid_t runner)
     return firstSandboxUser + static_cast<uid_t>(runner);
 }
 
+namespace {
+
+// The descriptor of the scratch folder's file system that the namespaces' first process handed
+// over, or -1.
+int receiveScratch(int socketFd)
+{
+    char control[CMSG_SPACE(sizeof(int))] = {};
+    char byte = 0;
+    iovec data{&byte, 1};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(socketFd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC) != 1) {
+        return -1;
+    }
+    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    if (header == nullptr || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) {
+        return -1;
+    }
+    int fd = -1;
+    std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
+    return fd;
+}
+
+void closeBoth(int ends[2])
+{
+    for (int i = 0; i < 2; ++i) {
+        if (ends[i] >= 0) {
+            close(ends[i]);
+            ends[i] = -1;
+        }
+    }
+}
+
+} // namespace
+
 StartedProgram startProgram(const StartRequest& request)
 {
     PreparedStart prepared(request);
-    int failure[2];
+    const bool namespaces = request.plan.isolation >= Isolation::Namespaces;
+    int failure[2] = {-1, -1};
     int status[2] = {-1, -1};
+    int handover[2] = {-1, -1};
     if (pipe2(failure, O_CLOEXEC) != 0 ||
-        (request.plan.isolation >= Isolation::Namespaces && pipe2(status, O_CLOEXEC) != 0)) {
-        throw SandboxError(std::string("pipe: ") + std::strerror(errno));
+        (namespaces && (pipe2(status, O_CLOEXEC) != 0 ||
+                        socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, handover) != 0))) {
+        const int error = errno;
+        closeBoth(failure);
+        closeBoth(status);
+        throw SandboxError(std::string("pipe: ") + std::strerror(error));
     }
     StartedProgram started;
     started.pid = fork();
     if (started.pid == 0) {
         close(failure[0]);
-        if (status[0] >= 0) {
+        if (namespaces) {
             close(status[0]);
+            close(handover[0]);
         }
-        prepared.runChild(request, failure[1], status[1]);
+        prepared.runChild(request, failure[1], status[1], handover[1]);
     }
     close(failure[1]);
-    if (status[1] >= 0) {
+    failure[1] = -1;
+    if (namespaces) {
         close(status[1]);
+        close(handover[1]);
+        status[1] = -1;
+        handover[1] = -1;
     }
     if (started.pid < 0) {
         const int error = errno;
-        close(failure[0]);
-        if (status[0] >= 0) {
-            close(status[0]);
-        }
+        closeBoth(failure);
+        closeBoth(status);
+        closeBoth(handover);
         throw SandboxError(std::string("cannot start a process: ") + std::strerror(error));
     }
     started.statusFd = status[0];
-    started.supervisors = request.plan.isolation >= Isolation::Namespaces ? 2 : 0;
+    started.supervisors = namespaces ? 2 : 0;
     // The pipe ends when the program has become itself (exec closes it) or a step has failed.
     Failure reported{};
     ssize_t got = 0;
     while ((got = read(failure[0], &reported, sizeof reported)) < 0 && errno == EINTR) {
     }
-    close(failure[0]);
+    closeBoth(failure);
+    if (namespaces) {
+        started.scratchFd = receiveScratch(handover[0]);
+        closeBoth(handover);
+    }
     if (got != static_cast<ssize_t>(sizeof reported)) {
         return started;
     }
@@ -755,6 +899,9 @@ StartedProgram startProgram(const StartRequest& request)
     }
     if (started.statusFd >= 0) {
         close(started.statusFd);
+    }
+    if (started.scratchFd >= 0) {
+        close(started.scratchFd);
     }
     throw SandboxError(std::string("the sandbox could not be made: ") +
                        stepName(static_cast<Step>(reported.step)) + ": " +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct SandboxPlan {
                                           // folder of a build)
     std::vector<std::string> pathFolders; // put in front of the PATH it gets
     std::string scratchParent;            // where its scratch folders are made ($TMPDIR if empty)
+    bool compiler = false; // the compiler runs, which may set the modes of the files it writes
 };
 
 // A resource limit as the program gets it.
@@ -38,6 +40,10 @@ struct StartRequest {
     std::string viewRoot; // an empty folder: with namespaces, the mount point of its view
     std::vector<ResourceLimit> limits;
     int processLimit = 0; // its processes and threads at once (0: none)
+    // With namespaces, its scratch folder is a file system in memory of this size and number
+    // of files and folders (0: no limit of its own).
+    std::size_t scratchBytes = 0;
+    std::size_t scratchEntries = 0;
     SandboxPlan plan;
 };
 
@@ -47,6 +53,8 @@ struct StartedProgram {
     int statusFd = -1;   // with namespaces: where the program's wait status arrives
     int supervisors = 0; // processes of the sandbox between this process and the program
     int execError = 0;   // not 0: the program could not be started (the errno of execve)
+    int scratchFd = -1;  // with namespaces: the scratch folder's file system, open (the caller
+                         // closes it; the file system goes when it does and the namespaces have)
 };
 
 // The sandbox could not be set up: the check's failure, not the program's.

@@ -30,8 +30,14 @@ struct Refusals {
     std::vector<std::uint32_t> withAccessDenied; // the sockets
     std::vector<std::uint32_t> asNotImplemented; // io_uring; clone3, so that clone is used
     std::vector<std::uint32_t> withNotPermitted;
-    std::uint32_t clone; // refused when it asks for a namespace
+    std::vector<std::uint32_t> changesOfMetadata; // refused to programs, not to the compiler
+    std::uint32_t clone;                          // refused when it asks for a namespace
 };
+
+// Calls too new for the system's headers; their numbers are the same on every architecture.
+constexpr std::uint32_t fchmodat2 = 452;
+constexpr std::uint32_t setxattrat = 463;
+constexpr std::uint32_t removexattrat = 466;
 
 #if defined(__x86_64__) && !defined(__ILP32__)
 // The native calls, by the numbers of this build's headers, and the x32 ABI, which shares the
@@ -45,13 +51,25 @@ const Refusals nativeRefusals = {
     0,
 #endif
 #if (defined(__x86_64__) && !defined(__ILP32__)) || defined(__aarch64__)
-    {SYS_socket},
+    {SYS_socket, SYS_socketpair},
     {SYS_io_uring_setup, SYS_io_uring_enter, SYS_io_uring_register, SYS_clone3},
-    {SYS_shmget,      SYS_msgget,     SYS_semget,      SYS_mq_open,      SYS_memfd_create,
-     SYS_keyctl,      SYS_add_key,    SYS_request_key, SYS_bpf,          SYS_perf_event_open,
-     SYS_userfaultfd, SYS_unshare,    SYS_setns,       SYS_mount,        SYS_umount2,
-     SYS_pivot_root,  SYS_chroot,     SYS_fsopen,      SYS_fsconfig,     SYS_fsmount,
-     SYS_fspick,      SYS_move_mount, SYS_open_tree,   SYS_mount_setattr},
+    {SYS_shmget,          SYS_shmat,       SYS_shmdt,      SYS_shmctl,      SYS_msgget,
+     SYS_msgsnd,          SYS_msgrcv,      SYS_msgctl,     SYS_semget,      SYS_semop,
+     SYS_semtimedop,      SYS_semctl,      SYS_mq_open,    SYS_mq_unlink,   SYS_memfd_create,
+     SYS_memfd_secret,    SYS_keyctl,      SYS_add_key,    SYS_request_key, SYS_bpf,
+     SYS_perf_event_open, SYS_userfaultfd, SYS_unshare,    SYS_setns,       SYS_mount,
+     SYS_umount2,         SYS_pivot_root,  SYS_chroot,     SYS_fsopen,      SYS_fsconfig,
+     SYS_fsmount,         SYS_fspick,      SYS_move_mount, SYS_open_tree,   SYS_mount_setattr},
+#if defined(__x86_64__)
+    {SYS_chmod,       SYS_fchmod,       SYS_fchmodat,     fchmodat2,     SYS_chown,
+     SYS_fchown,      SYS_lchown,       SYS_fchownat,     SYS_utime,     SYS_utimes,
+     SYS_futimesat,   SYS_utimensat,    SYS_setxattr,     SYS_lsetxattr, SYS_fsetxattr,
+     SYS_removexattr, SYS_lremovexattr, SYS_fremovexattr, setxattrat,    removexattrat},
+#else
+    {SYS_fchmod, SYS_fchmodat, fchmodat2, SYS_fchown, SYS_fchownat, SYS_utimensat, SYS_setxattr,
+     SYS_lsetxattr, SYS_fsetxattr, SYS_removexattr, SYS_lremovexattr, SYS_fremovexattr, setxattrat,
+     removexattrat},
+#endif
     SYS_clone};
 #endif
 
@@ -62,16 +80,22 @@ const Refusals nativeRefusals = {
 const Refusals compatibleRefusals = {
     AUDIT_ARCH_I386,
     0,
-    {359, 102},           // socket, socketcall
-    {425, 426, 427, 435}, // io_uring_setup, _enter, _register, clone3
-    {395, 399, 393, 117,  // shmget, msgget, semget, ipc
-     277, 356, 288, 286,  // mq_open, memfd_create, keyctl, add_key
-     287, 357, 336, 374,  // request_key, bpf, perf_event_open, userfaultfd
-     310, 346, 21,  22,   // unshare, setns, mount, umount
-     52,  217, 61,  430,  // umount2, pivot_root, chroot, fsopen
-     431, 432, 433, 429,  // fsconfig, fsmount, fspick, move_mount
-     428, 442},           // open_tree, mount_setattr
-    120};                 // clone
+    {359, 360, 102},          // socket, socketpair, socketcall
+    {425, 426, 427, 435},     // io_uring_setup, _enter, _register, clone3
+    {395, 396, 397, 398, 399, // shmget, shmctl, shmat, shmdt, msgget
+     400, 401, 402, 393, 394, // msgsnd, msgrcv, msgctl, semget, semctl
+     420, 117, 277, 278, 356, // semtimedop_time64, ipc, mq_open, mq_unlink, memfd_create
+     447, 288, 286, 287, 357, // memfd_secret, keyctl, add_key, request_key, bpf
+     336, 374, 310, 346, 21,  // perf_event_open, userfaultfd, unshare, setns, mount
+     22,  52,  217, 61,  430, // umount, umount2, pivot_root, chroot, fsopen
+     431, 432, 433, 429, 428, // fsconfig, fsmount, fspick, move_mount, open_tree
+     442},                    // mount_setattr
+    {15,  94,  306, 452, 16,  // chmod, fchmod, fchmodat, fchmodat2, lchown
+     182, 95,  198, 207, 212, // chown, fchown, lchown32, fchown32, chown32
+     298, 30,  271, 299, 320, // fchownat, utime, utimes, futimesat, utimensat
+     412, 226, 227, 228, 235, // utimensat_time64, setxattr, lsetxattr, fsetxattr, removexattr
+     236, 237, 463, 466},     // lremovexattr, fremovexattr, setxattrat, removexattrat
+    120};                     // clone
 #endif
 
 sock_filter statement(std::uint16_t code, std::uint32_t value)
@@ -100,7 +124,7 @@ void refuse(std::vector<sock_filter>& block, const std::vector<std::uint32_t>& n
 
 // The filter's part for one architecture: entered with the architecture in the accumulator;
 // a call through any other goes on past it.
-std::vector<sock_filter> blockFor(const Refusals& refusals)
+std::vector<sock_filter> blockFor(const Refusals& refusals, SeccompFilter::For whom)
 {
     std::vector<sock_filter> block;
     block.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfNumber));
@@ -112,6 +136,9 @@ std::vector<sock_filter> blockFor(const Refusals& refusals)
     refuse(block, refusals.withAccessDenied, EACCES);
     refuse(block, refusals.asNotImplemented, ENOSYS);
     refuse(block, refusals.withNotPermitted, EPERM);
+    if (whom == SeccompFilter::For::Program) {
+        refuse(block, refusals.changesOfMetadata, EPERM);
+    }
     block.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, refusals.clone, 0, 3));
     block.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfFirstArgument));
     block.push_back(jump(BPF_JMP | BPF_JSET | BPF_K, namespaceFlags, 0, 1));
@@ -126,7 +153,7 @@ std::vector<sock_filter> blockFor(const Refusals& refusals)
 
 } // namespace
 
-SeccompFilter::SeccompFilter()
+SeccompFilter::SeccompFilter(For whom)
 {
 #if (defined(__x86_64__) && !defined(__ILP32__)) || defined(__aarch64__)
     std::vector<const Refusals*> architectures = {&nativeRefusals};
@@ -135,7 +162,7 @@ SeccompFilter::SeccompFilter()
 #endif
     program.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfArchitecture));
     for (const Refusals* refusals : architectures) {
-        const std::vector<sock_filter> block = blockFor(*refusals);
+        const std::vector<sock_filter> block = blockFor(*refusals, whom);
         program.insert(program.end(), block.begin(), block.end());
         // The blocks leave the accumulator holding the number: the architecture again.
         program.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetOfArchitecture));

@@ -1,6 +1,6 @@
 // Runs a command where the kernel refuses new namespaces, as in a container whose seccomp
 // profile refuses them: under the sandbox's own seccomp filter, which refuses unshare and clone
-// with a namespace.
+// with a namespace (the compiler's, which lets the check set the rights of its folders).
 //   withoutNamespaces COMMAND [ARGUMENT...]
 #include <cerrno>
 #include <cstdio>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: withoutNamespaces COMMAND [ARGUMENT...]\n");
         return 2;
     }
-    const SeccompFilter filter;
+    const SeccompFilter filter(SeccompFilter::For::Compiler);
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || filter.install() != 0) {
         std::fprintf(stderr, "withoutNamespaces: %s\n", std::strerror(errno));
         return 1;
