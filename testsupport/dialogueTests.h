@@ -8,8 +8,8 @@
 #include "cases/dialogueCases.h"
 #include "run/childProgram.h"
 
-// The checker's limits, less the memory limit: AddressSanitizer reserves terabytes of address
-// space, and the suite's programs run under it in the asan workflow.
+// The checker's limits, less the memory limit, without a sandbox: the suite's programs are its
+// own, and in the asan workflow their memory holds AddressSanitizer's shadow and quarantine.
 RunLimits suiteTestLimits();
 
 // The cases of a cases file, piped or answer by answer. A file that cannot be read gives one
