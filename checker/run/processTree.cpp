@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -69,6 +70,32 @@ void reapIfChild(pid_t pid)
 {
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) < 0 && errno == EINTR) {
+    }
+}
+
+// Stops the processes that `found` finds, round after round, until it finds none: each round
+// stops them all, then kills them, then reaps those that are this process's children. Killed
+// processes hand their children to this process, so each round finds the next generation; a
+// stopped process cannot start another, so a tree cannot outrun the rounds. Bounded: it gives up
+// after a few seconds of a tree that keeps growing.
+void stopInRounds(const std::function<std::vector<pid_t>()>& found)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        const std::vector<pid_t> left = found();
+        if (left.empty()) {
+            return;
+        }
+        for (const pid_t pid : left) {
+            kill(pid, SIGSTOP);
+        }
+        for (const pid_t pid : left) {
+            kill(pid, SIGKILL);
+        }
+        for (const pid_t pid : left) {
+            reapIfChild(pid);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -198,8 +225,7 @@ long ticksPerSecond()
 
 void stopStrayProcesses(const std::vector<pid_t>& keep)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < giveUp) {
+    stopInRounds([&keep] {
         std::vector<pid_t> strays;
         for (const pid_t child : childrenOf(getpid())) {
             if (std::find(keep.begin(), keep.end(), child) == keep.end()) {
@@ -210,20 +236,8 @@ void stopStrayProcesses(const std::vector<pid_t>& keep)
             const std::vector<pid_t> below = childrenOf(strays[i]);
             strays.insert(strays.end(), below.begin(), below.end());
         }
-        if (strays.empty()) {
-            return;
-        }
-        for (const pid_t pid : strays) {
-            kill(pid, SIGSTOP);
-        }
-        for (const pid_t pid : strays) {
-            kill(pid, SIGKILL);
-        }
-        for (const pid_t pid : strays) {
-            reapIfChild(pid);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return strays;
+    });
 }
 
 void stopEveryDescendant(pid_t program)
@@ -235,23 +249,5 @@ void stopEveryDescendant(pid_t program)
         while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    // Killed processes hand their children to this process, so each round finds the next
-    // generation; a stopped process cannot start another, so the tree cannot outrun the loop.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < giveUp) {
-        const std::vector<pid_t> left = descendants();
-        if (left.empty()) {
-            return;
-        }
-        for (const pid_t pid : left) {
-            kill(pid, SIGSTOP);
-        }
-        for (const pid_t pid : left) {
-            kill(pid, SIGKILL);
-        }
-        for (const pid_t pid : left) {
-            reapIfChild(pid);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    stopInRounds(descendants);
 }

@@ -135,6 +135,29 @@ bool writeText(const char* path, const std::string& text)
     return written;
 }
 
+// Makes the namespaces of a run in this process (the PID namespace for its children). Root makes
+// them as itself; any other user makes a user namespace first, in which it may make the others,
+// and maps itself into it as itself (`userMap`, `groupMap`: "ID ID 1").
+void enterNamespaces(bool asRoot, const std::string& userMap, const std::string& groupMap)
+{
+    if (asRoot) {
+        if (unshare(CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC | CLONE_NEWUTS) != 0) {
+            fail(Step::Namespaces, errno);
+        }
+        return;
+    }
+    // The maps are written by this process, which needs its /proc files to be its own.
+    prctl(PR_SET_DUMPABLE, 1);
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC |
+                CLONE_NEWUTS) != 0) {
+        fail(Step::Namespaces, errno);
+    }
+    if (!writeText("/proc/self/setgroups", "deny") || !writeText("/proc/self/uid_map", userMap) ||
+        !writeText("/proc/self/gid_map", groupMap)) {
+        fail(Step::UserMap, errno);
+    }
+}
+
 // One thing shown in the view of a program in namespaces.
 struct Bind {
     enum Kind { Folder, File, Link, Scratch };
@@ -470,16 +493,8 @@ class PreparedStart {
 
     [[noreturn]] void superviseNamespaces()
     {
-        // Root makes the namespaces as itself and gives the program its own user at the end;
-        // any other user makes a user namespace first, in which it may make the others.
-        if (asRoot) {
-            if (unshare(CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC | CLONE_NEWUTS) !=
-                0) {
-                fail(Step::Namespaces, errno);
-            }
-        } else {
-            enterUserNamespace();
-        }
+        // Root gives the program its own user at the end.
+        enterNamespaces(asRoot, userMap, groupMap);
         prctl(PR_SET_DUMPABLE, 0);
         const pid_t init = fork();
         if (init < 0) {
@@ -680,22 +695,6 @@ class PreparedStart {
         if (chdir(viewRoot.c_str()) != 0 || syscall(SYS_pivot_root, ".", ".") != 0 ||
             umount2(".", MNT_DETACH) != 0 || chdir("/") != 0) {
             fail(Step::Pivot, errno);
-        }
-    }
-
-    // Makes every namespace, a user namespace first, and maps this user into it as itself.
-    void enterUserNamespace() const
-    {
-        // The maps are written by this process, which needs its /proc files to be its own.
-        prctl(PR_SET_DUMPABLE, 1);
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC |
-                    CLONE_NEWUTS) != 0) {
-            fail(Step::Namespaces, errno);
-        }
-        if (!writeText("/proc/self/setgroups", "deny") ||
-            !writeText("/proc/self/uid_map", userMap) ||
-            !writeText("/proc/self/gid_map", groupMap)) {
-            fail(Step::UserMap, errno);
         }
     }
 
@@ -955,23 +954,7 @@ bool namespacesWork(std::string& refused)
     const pid_t child = fork();
     if (child == 0) {
         dup3(report[1], failureFd, O_CLOEXEC);
-        if (asRoot) {
-            if (unshare(CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC | CLONE_NEWUTS) !=
-                0) {
-                fail(Step::Namespaces, errno);
-            }
-        } else {
-            prctl(PR_SET_DUMPABLE, 1);
-            if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC |
-                        CLONE_NEWUTS) != 0) {
-                fail(Step::Namespaces, errno);
-            }
-            if (!writeText("/proc/self/setgroups", "deny") ||
-                !writeText("/proc/self/uid_map", userMap) ||
-                !writeText("/proc/self/gid_map", groupMap)) {
-                fail(Step::UserMap, errno);
-            }
-        }
+        enterNamespaces(asRoot, userMap, groupMap);
         const pid_t init = fork();
         if (init == 0) {
             if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
