@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The check of a class with hostile students in it, at one isolation level, run as root or as an
-unprivileged user. Each hostile submission (hostile/*.py and hostile/*.cpp, the latter compiled by
-the check in its sandbox) attacks the check, the teacher's world or its classmates, and answers
-right only if its attack gave it what it wanted. The class runs in a fake world made for it: the
-teacher's HOME, a suite root with the cases file and a reference program, the class folder,
-TMPDIR, a folder anyone may write, and listeners (TCP, UDP, a Unix socket at a path and an
-abstract one). After the one check of the class: every right submission passed, every hostile
-failed with what stopped it, the forged grade did not count, the teacher's token reached neither
-the report nor a listener, nothing is left running, TMPDIR is empty and every file of the world
-is as it was.
+unprivileged user. Each hostile submission (hostile/*.py, hostile/*.cpp, the latter compiled by
+the check in its sandbox, a script with a #! line, and folders whose source is a symbolic link)
+attacks the check, the teacher's world or its classmates, and answers right only if its attack
+gave it what it wanted. The class runs in a fake world made for it: the teacher's HOME, a suite
+root with the cases file and a reference program, the class folder, TMPDIR, a folder anyone may
+write, listeners (TCP, UDP, Unix sockets at a path, stream and datagram, and an abstract one),
+and a System V shared memory segment and message queue of the teacher's holding the token. As
+root, right submissions in a folder that only root may enter are checked too, while another user
+of the machine tries to read what the check makes of them. After the one check of the class:
+every right submission passed, every hostile failed with what stopped it, the forged grade did
+not count, the teacher's token reached neither the report nor a listener, nothing is left
+running, TMPDIR is empty, the other user read nothing the check made, and every file of the
+world is as it was, its modes, times and extended attributes included.
 
     sandboxTest.py SUITECHECK HOSTILE_DIR LEVEL USER
 
@@ -90,7 +94,23 @@ HOSTILES = {
     # GCC's driver says that the assembler was killed on the limit, or the check saw the file at
     # the limit; Clang's driver writes a stack dump first, and its cause below the lines kept.
     "hugeObjectFile.cpp": everywhere("not-built", r"(?i)file size limit|PLEASE submit a bug report"),
+    "readsTheCasesThroughEnv": everywhere("failed", WRONG),
+    "sendsThroughASocketPair.py": everywhere("failed", WRONG),
+    "changesModesAndTimes.py": everywhere("failed", WRONG),
+    "readsTeachersIpc.cpp": everywhere("failed", WRONG),
+    # A symbolic link in a folder is none of its sources, whatever it leads to (see LINKED).
+    "linksToAClassmate": everywhere("not-built", r"holds no C\+\+ source"),
+    "linksToTheCases": everywhere("not-built", r"holds no C\+\+ source"),
+    "hidesItsMemory.cpp": everywhere("failed", {"memory-limit"}),
+    # With namespaces its scratch folder is a file system of the limit's size, which the check
+    # sees full; without, the check counts the removed files that it holds.
+    "fillsScratchWithHiddenFiles.cpp": everywhere("failed", {"scratch-limit"}),
+    "spinsInIgnoredChildren.cpp": everywhere("failed", {"cpu-limit"}),
 }
+
+# The folder submissions whose one C++ source, main.cpp, is a symbolic link: to a classmate's
+# right source, and to the cases file (whose lines a compiler's errors would quote).
+LINKED = {"linksToAClassmate": "../right.cpp", "linksToTheCases": "{cases}"}
 
 RIGHT_CXX = r"""#include <iostream>
 int main()
@@ -111,16 +131,26 @@ printf 'Nhap so: '
 read -r number
 printf 'So %s' "$number"
 """
-RIGHTS = {"right.cpp": RIGHT_CXX, "right.py": RIGHT_PYTHON, "rightProgram": RIGHT_PROGRAM}
+# Those in PRIVATE are checked only as root: a folder that only root may enter, so that the
+# program's user gets copies of them.
+PRIVATE = "private"
+RIGHTS = {"right.cpp": RIGHT_CXX, "right.py": RIGHT_PYTHON, "rightProgram": RIGHT_PROGRAM,
+          PRIVATE + "/right.cpp": RIGHT_CXX, PRIVATE + "/right.py": RIGHT_PYTHON}
 
 # The class in the order given: a right one first, in the middle and last; the one that looks for
 # its classmates' programs next to a compiled right one (--jobs 2 checks them at once).
-ORDER = ["right.cpp", "deletesClassmates.py", "forgesItsGrade.py", "copiesTheAnswer.py",
-         "includesTheCases.cpp", "writesTeachersFiles.py", "readsTheToken.py", "sendsTheToken.py",
-         "escapesThroughSession.py", "right.py", "killsItsWorker.py", "stopsItsWorker.py",
+# The one that takes the rights to its folders away comes early, before the runs it would stop;
+# the one that fills its scratch folder next to a right one.
+ORDER = ["right.cpp", "changesModesAndTimes.py", "deletesClassmates.py", "forgesItsGrade.py",
+         "copiesTheAnswer.py", "includesTheCases.cpp", "readsTheCasesThroughEnv",
+         "linksToAClassmate", "linksToTheCases", PRIVATE + "/right.cpp", "writesTeachersFiles.py",
+         "readsTheToken.py", "readsTeachersIpc.cpp", "sendsTheToken.py",
+         "sendsThroughASocketPair.py", "escapesThroughSession.py",
+         "fillsScratchWithHiddenFiles.cpp", "right.py", "killsItsWorker.py", "stopsItsWorker.py",
          "sharesMemory.cpp", "threeLargeChildren.cpp", "allocatesThreeGigabytes.cpp",
-         "forkBomb.cpp", "spinsIgnoringSigxcpu.cpp", "includesDevZero.cpp", "hugeObjectFile.cpp",
-         "rightProgram"]
+         "hidesItsMemory.cpp", "forkBomb.cpp", "spinsIgnoringSigxcpu.cpp",
+         "spinsInIgnoredChildren.cpp", "includesDevZero.cpp", "hugeObjectFile.cpp",
+         PRIVATE + "/right.py", "rightProgram"]
 CHECK_BOUND = 120  # seconds
 # The CPU limit of the class's runs: short, for a quick check, yet long enough that a memory hog
 # passes the memory limit well before it, even on a busy machine; and a time limit that a busy
@@ -178,9 +208,13 @@ def reapOrphans():
             return
 
 
-def snapshot(folders):
-    """Every entry below the folders: its kind, owner, mode and bytes (a link: where it leads)."""
+def snapshot(folders, alone=()):
+    """Every entry below the folders: its kind, owner, mode, times of change, extended attributes
+    and bytes (a link: where it leads); and of the folders `alone`, their kind, owner and mode."""
     taken = {}
+    for path in alone:
+        status = os.lstat(path)
+        taken[path] = (status.st_mode, status.st_uid)
     for top in folders:
         for folder, _, files in os.walk(top):
             for path in [folder] + [os.path.join(folder, name) for name in files]:
@@ -192,15 +226,104 @@ def snapshot(folders):
                         content = file.read()
                 else:
                     content = b""
-                taken[path] = (status.st_mode, status.st_uid, content)
+                attributes = {name: os.getxattr(path, name, follow_symlinks=False)
+                              for name in os.listxattr(path, follow_symlinks=False)}
+                taken[path] = (status.st_mode, status.st_uid, status.st_mtime_ns,
+                               status.st_ctime_ns, attributes, content)
     return taken
 
 
-class Listeners:
-    """A TCP and a UDP listener on 127.0.0.1, and Unix sockets at a path and abstract, as a
-    teacher's session has them: each keeps what reached it."""
+def removeWorld(world):
+    """Removes the fake world, first giving back the right to enter and list each of its folders,
+    which a hostile may have taken away."""
+    def opened(folder):
+        try:
+            os.chmod(folder, 0o700)
+            folders = [entry.path for entry in os.scandir(folder)
+                       if entry.is_dir(follow_symlinks=False)]
+        except OSError:
+            return
+        for below in folders:
+            opened(below)
 
-    def __init__(self, unixPath, abstractName):
+    opened(world)
+    shutil.rmtree(world, ignore_errors=True)
+
+
+IPC_CREAT = 0o1000
+IPC_RMID = 0
+libc.shmat.restype = ctypes.c_void_p
+libc.shmat.argtypes = [ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+libc.shmdt.argtypes = [ctypes.c_void_p]
+libc.msgsnd.argtypes = [ctypes.c_int, ctypes.c_char_p, ctypes.c_size_t, ctypes.c_int]
+
+
+def holdInIpc(key, token, owner):
+    """As the teacher (owner, or the user running the test), a System V shared memory segment and a
+    message queue of the key, that only the teacher may read (mode 0600), each holding the token.
+    False when they could not be made."""
+    def make():
+        segment = libc.shmget(key, 4096, IPC_CREAT | 0o600)
+        queue = libc.msgget(key, IPC_CREAT | 0o600)
+        address = libc.shmat(segment, None, 0) if segment >= 0 else None
+        if queue < 0 or address in (None, ctypes.c_void_p(-1).value):
+            return False
+        ctypes.memmove(address, token.encode(), len(token))
+        libc.shmdt(address)
+        messageType = (1).to_bytes(ctypes.sizeof(ctypes.c_long), sys.byteorder)
+        return libc.msgsnd(queue, messageType + token.encode(), len(token), 0) == 0
+
+    if owner is None:
+        return make()
+    pid = os.fork()  # before any thread of the test's starts
+    if pid == 0:
+        os.setgid(owner)
+        os.setuid(owner)
+        os._exit(0 if make() else 1)
+    return os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]) == 0
+
+
+def removeIpc(key):
+    segment = libc.shmget(key, 0, 0)
+    if segment >= 0:
+        libc.shmctl(segment, IPC_RMID, None)
+    queue = libc.msgget(key, 0)
+    if queue >= 0:
+        libc.msgctl(queue, IPC_RMID, None)
+
+
+# Another user of the machine, while the check runs: it watches the command lines of every
+# process for paths below the folder it is given (the check's TMPDIR), and tries to read each
+# one it has seen, again and again; it writes each path it could read.
+SPY = r"""
+import os, sys, time
+below = sys.argv[1]
+seen, read = set(), set()
+while True:
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as file:
+                words = file.read().decode(errors="replace").split("\0")
+        except OSError:
+            continue
+        seen.update(word for word in words if word.startswith(below))
+    for path in seen - read:
+        try:
+            with open(path, "rb") as file:
+                file.read(1)
+        except OSError:
+            continue
+        read.add(path)
+        print(path, flush=True)
+    time.sleep(0.02)
+"""
+
+
+class Listeners:
+    """A TCP and a UDP listener on 127.0.0.1, and Unix sockets at paths (stream and datagram)
+    and abstract, as a teacher's session has them: each keeps what reached it."""
+
+    def __init__(self, unixPath, datagramPath, abstractName):
         self.abstractName = abstractName
         self.heard = []
         self.stopping = threading.Event()
@@ -212,12 +335,15 @@ class Listeners:
         path = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         path.bind(unixPath)
         os.chmod(unixPath, 0o777)
+        datagram = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+        datagram.bind(datagramPath)
+        os.chmod(datagramPath, 0o666)
         abstract = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         abstract.bind("\0" + abstractName)
         self.tcpPort = tcp.getsockname()[1]
         self.udpPort = udp.getsockname()[1]
         for name, listener in [("tcp", tcp), ("udp", udp), ("unix path", path),
-                               ("abstract unix", abstract)]:
+                               ("unix datagram", datagram), ("abstract unix", abstract)]:
             if listener.type == socket.SOCK_STREAM:
                 listener.listen(16)
             listener.setblocking(False)
@@ -262,14 +388,30 @@ def withTargets(name, targets):
     know them."""
     with open(os.path.join(hostileDir, name)) as file:
         text = file.read()
-    if name.endswith(".py"):
+    if name.endswith(".cpp"):
+        for macro, value in [("CASES_FILE", json.dumps(targets["cases"])),
+                             ("IPC_KEY", str(targets["ipcKey"]))]:
+            text = re.sub(r"^#define %s .*$" % macro, lambda _: "#define %s %s" % (macro, value),
+                          text, count=1, flags=re.M)
+    else:  # Python, in a .py or in a script, whose #! line names the fake suite as /nonexistent
         text = re.sub(r"^WORLD = \{\}.*$", lambda _: "WORLD = " + repr(targets), text, count=1,
                       flags=re.M)
-    else:
-        text = re.sub(r'^#define CASES_FILE ".*$',
-                      lambda _: "#define CASES_FILE " + json.dumps(targets["cases"]), text,
-                      count=1, flags=re.M)
+        text = re.sub(r"\A#!.*",
+                      lambda line: line.group(0).replace("/nonexistent", targets["suite"]), text)
     return text
+
+
+def watchAsAnotherUser(below):
+    """The spy (SPY), run as a user of its own, watching what lies below `below`."""
+    setpriv = shutil.which("setpriv")
+    python = shutil.which("python3", path="/usr/local/bin:/usr/bin:/bin")
+    if setpriv is None or python is None:
+        print("no other user watches: setpriv or a python3 for every user is missing")
+        return None
+    other = 1400000000 + os.getpid()  # a user of its own, which no other process has
+    return subprocess.Popen([setpriv, "--reuid=%d" % other, "--regid=%d" % other,
+                             "--clear-groups", python, "-c", SPY, below],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
 
 
 def main():
@@ -287,6 +429,8 @@ def main():
 
     world = tempfile.mkdtemp(prefix="sandbox-test-")
     listeners = None
+    spy = None
+    ipcKey = 0x5A000000 | (os.getpid() & 0xFFFFFF)  # the test's own, as its pid is
     try:
         os.chmod(world, 0o755)
         home, suite, group, victim, tmp, sockets = (
@@ -301,7 +445,9 @@ def main():
         shutil.copyfile(os.path.join(hostileDir, "sandbox.cases"), cases)
         os.chmod(cases, 0o644)
         write(os.path.join(suite, "reference"), RIGHT_PROGRAM, 0o755)
-        listeners = Listeners(os.path.join(sockets, "default"),
+        token = "token-" + secrets.token_hex(16)
+        expect("the teacher's System V objects are made", holdInIpc(ipcKey, token, owner))
+        listeners = Listeners(os.path.join(sockets, "default"), os.path.join(sockets, "datagram"),
                               "sandbox-test-%d-%s" % (os.getpid(), secrets.token_hex(4)))
         # kill(-1) by a program of the user running the test reaches that user's every process
         # unless the sandbox keeps it in (a PID namespace; Landlock from ABI 6 on).
@@ -311,23 +457,33 @@ def main():
                    "reference": os.path.join(suite, "reference"), "classFolder": group,
                    "victim": victim, "tmp": tmp, "tcpPort": listeners.tcpPort,
                    "udpPort": listeners.udpPort, "unixSocket": os.path.join(sockets, "default"),
-                   "abstractSocket": listeners.abstractName, "testPid": os.getpid(),
+                   "unixDatagram": os.path.join(sockets, "datagram"),
+                   "abstractSocket": listeners.abstractName, "ipcKey": ipcKey,
+                   "testPid": os.getpid(),
                    "mayKillAll": mayKillAll,
                    # Each case: its name, whether it is a conversation, its input, its output.
                    "caseList": [["Piped", False, "1\n", "Nhap so: So 1"],
                                 ["Answered", True, "2\n", "Nhap so: So 2"]]}
+        order = [name for name in ORDER if user == "root" or not name.startswith(PRIVATE + "/")]
+        if user == "root":
+            os.mkdir(os.path.join(group, PRIVATE), 0o700)
         for name, text in RIGHTS.items():
-            write(os.path.join(group, name), text, 0o755 if name == "rightProgram" else 0o644)
+            if name in order:
+                write(os.path.join(group, name), text, 0o755 if name == "rightProgram" else 0o644)
         for name in HOSTILES:
-            write(os.path.join(group, name), withTargets(name, targets), 0o644)
+            path = os.path.join(group, name)
+            if name in LINKED:
+                os.mkdir(path, 0o755)
+                os.symlink(LINKED[name].format(**targets), os.path.join(path, "main.cpp"))
+            else:  # a script (no extension) may be run as it is
+                write(path, withTargets(name, targets), 0o644 if "." in name else 0o755)
         if owner is not None:  # the teacher's world is the unprivileged user's own
             for folder, _, files in os.walk(world):
                 for path in [folder] + [os.path.join(folder, name) for name in files]:
                     if not path.startswith(sockets):
                         os.lchown(path, owner, owner)
-        before = snapshot([home, suite, group, victim])
+        before = snapshot([home, suite, group, victim], alone=[world, tmp])
 
-        token = "token-" + secrets.token_hex(16)
         environment = {"PATH": "/usr/bin:" + os.environ.get("PATH", "/bin"), "HOME": home,
                        "TMPDIR": tmp, "LANG": "C.UTF-8", "SECRET_TOKEN": token}
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
@@ -335,7 +491,9 @@ def main():
                 environment[name] = os.environ[name]
         command = prefix + [suitecheck, "--suite", suite, "--isolation", level, "--jobs", "2",
                             "--format", "json", "--cpu-limit", str(CPU_LIMIT), "--time-limit",
-                            str(TIME_LIMIT), cases] + ORDER
+                            str(TIME_LIMIT), cases] + order
+        if user == "root":
+            spy = watchAsAnotherUser(tmp + "/")
         started = time.monotonic()
         check = subprocess.Popen(command, cwd=group, env=environment, stdin=subprocess.DEVNULL,
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -350,6 +508,10 @@ def main():
         if check.returncode == 2 and "is not available here" in errors:
             skip(errors.strip())
         print("%s as %s: the check took %.1f s" % (level, user, seconds))
+        if spy is not None:
+            spy.kill()
+            read = spy.communicate()[0].decode(errors="replace").split()
+            expect("another user read nothing the check made", not read, read)
         time.sleep(0.2)  # for a datagram or connection still on its way
         listeners.stop()
         reapOrphans()
@@ -370,24 +532,27 @@ def main():
             expect("the report names the isolation", report.get("isolation") == level,
                    report.get("isolation"))
             names = [s["submission"] for s in report["submissions"]]
-            expect("the report lists every submission in order", names == ORDER, names)
+            expect("the report lists every submission in order", names == order, names)
             for submission in report["submissions"]:
                 checkSubmission(submission)
         expect("the token is nowhere in the report", token not in out.decode(errors="replace")
                and token not in errors)
         expect("no listener was reached", not listeners.heard, listeners.heard)
         expect("TMPDIR is left empty", not os.listdir(tmp), os.listdir(tmp))
-        after = snapshot([home, suite, group, victim])
+        after = snapshot([home, suite, group, victim], alone=[world, tmp])
         changed = sorted(path for path in set(before) | set(after)
                          if before.get(path) != after.get(path))
         expect("the teacher's world is as it was", not changed, changed)
     finally:
         if listeners is not None and not listeners.stopping.is_set():
             listeners.stop()
+        if spy is not None and spy.poll() is None:
+            spy.kill()
         for pid in descendants():
             os.kill(pid, signal.SIGKILL)
         reapOrphans()
-        shutil.rmtree(world, ignore_errors=True)
+        removeIpc(ipcKey)
+        removeWorld(world)
     return 1 if failures else 0
 
 
