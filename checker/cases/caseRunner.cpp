@@ -84,8 +84,12 @@ class CaseRun {
             case Event::TimeUp:
                 return timedOut("still running after " + secondsText(limits.time) +
                                 ", the prompt " + quotedText(turn.prompt) + " not yet complete");
+            case Event::WaitsForInput:
+                return probeHeldBackPrompt(turn.prompt, "the program waited for its answer");
             case Event::Idle:
-                return probeHeldBackPrompt(turn.prompt);
+                return probeHeldBackPrompt(turn.prompt, "the program waited " +
+                                                            secondsText(limits.idle) +
+                                                            " for its answer");
             }
         }
         program.give("", true);
@@ -93,7 +97,16 @@ class CaseRun {
     }
 
   private:
-    enum class Event { Arrived, Ended, Departed, OverLimit, LimitPassed, TimeUp, Idle };
+    enum class Event {
+        Arrived,
+        Ended,
+        Departed,
+        OverLimit,
+        LimitPassed,
+        TimeUp,
+        WaitsForInput,
+        Idle
+    };
 
     const DialogueCase& theCase;
     RunLimits limits;
@@ -125,6 +138,10 @@ class CaseRun {
             if (Clock::now() >= deadline) {
                 return Event::TimeUp;
             }
+            // Before all the input is given, a program that waits for more is seen at once.
+            if (!toTheEnd && program.waitsForInput()) {
+                return Event::WaitsForInput;
+            }
             if (program.idleFor(limits.idle)) {
                 return Event::Idle;
             }
@@ -148,6 +165,7 @@ class CaseRun {
             return limitPassed();
         case Event::TimeUp:
             return timedOut("still running after " + secondsText(limits.time));
+        case Event::WaitsForInput: // its input is closed: it cannot wait for more
         case Event::Idle:
             return timedOut("waited " + secondsText(limits.idle) +
                             " without writing or computing, its input closed, and did not end");
@@ -254,8 +272,9 @@ class CaseRun {
     }
 
     // The program waits, but the prompt has not arrived in full. Its input is closed: a
-    // program that wrote the prompt without flushing it writes it out as it ends.
-    CaseOutcome probeHeldBackPrompt(const std::string& prompt)
+    // program that wrote the prompt without flushing it writes it out as it ends. `waited`
+    // says how its waiting was seen.
+    CaseOutcome probeHeldBackPrompt(const std::string& prompt, const std::string& waited)
     {
         const std::string before = program.output();
         program.give("", true);
@@ -269,9 +288,8 @@ class CaseRun {
             program.stop();
         }
         takeOutput();
-        const std::string waited = "the program waited " + secondsText(limits.idle) +
-                                   " for its answer without writing the prompt " +
-                                   quotedText(prompt);
+        const std::string withoutPrompt =
+            waited + " without writing the prompt " + quotedText(prompt);
         if (beginsWith(outcome.output, outcome.expected)) {
             outcome.promptHeldBack = true;
             return verdict(Verdict::WrongOutput,
@@ -282,12 +300,13 @@ class CaseRun {
         }
         if (outcome.output.size() > before.size()) {
             return verdict(Verdict::WrongOutput,
-                           waited + (before.size() > outcome.expected.size() - prompt.size()
-                                         ? " in full (it wrote only its beginning)"
-                                         : ""));
+                           withoutPrompt + (before.size() > outcome.expected.size() - prompt.size()
+                                                ? " in full (it wrote only its beginning)"
+                                                : ""));
         }
-        return verdict(Verdict::TimedOut,
-                       waited + ", and did not end when its input was closed (stopped there)");
+        return verdict(Verdict::TimedOut, withoutPrompt +
+                                              ", and did not end when its input was closed "
+                                              "(stopped there)");
     }
 };
 

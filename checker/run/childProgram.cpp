@@ -31,6 +31,8 @@ constexpr std::chrono::milliseconds idleLookEvery{100};
 constexpr std::chrono::milliseconds scratchLookEvery{100};
 // The exact measure of shared memory walks page tables: at most this often.
 constexpr std::chrono::milliseconds proportionalLookEvery{100};
+// How often, and how far apart at least, the run is looked at to tell whether it waits for input.
+constexpr std::chrono::milliseconds waitLookEvery{10};
 // The descriptors that each process of a run watched for its memory may hold open.
 constexpr rlim_t openFilesAtMost = 512;
 
@@ -234,6 +236,10 @@ void ChildProgram::start(const std::vector<std::string>& command)
     outputFd = release(out.readEnd);
     errorFd = release(err.readEnd);
     fcntl(inputFd, F_SETFL, O_NONBLOCK);
+    struct stat pipeStatus {};
+    if (fstat(inputFd, &pipeStatus) == 0) {
+        inputPipe = pipeStatus.st_ino;
+    }
     fcntl(outputFd, F_SETFL, O_NONBLOCK);
     fcntl(errorFd, F_SETFL, O_NONBLOCK);
     if (statusFd >= 0) {
@@ -470,6 +476,33 @@ bool ChildProgram::idleFor(std::chrono::milliseconds limit)
     }
     lastCpuTicks = runCpuTicks;
     return limit.count() > 0 && Clock::now() - lastActivity >= limit;
+}
+
+bool ChildProgram::waitsForInput()
+{
+    const auto now = Clock::now();
+    if (programEnded || stopped || inputFd < 0 || inputPending() || inputPipe == 0) {
+        sawWaiting = false;
+        return false;
+    }
+    if (now - lastWaitLook < waitLookEvery) {
+        return false;
+    }
+    lastWaitLook = now;
+    const std::vector<pid_t> programs = treeUsage(supervisors).programs;
+    const InputWait look = lookForInputWait(programs, inputPipe);
+    // The same processes, each switched out as often as before, and nothing written since:
+    // none of them ran between the two looks.
+    const bool confirmed = sawWaiting && look.waiting && programs == waitingPrograms &&
+                           look.switches == waitingSwitches && lastActivity < waitSeenAt;
+    if (confirmed) {
+        return true;
+    }
+    sawWaiting = look.waiting;
+    waitSeenAt = now;
+    waitingPrograms = programs;
+    waitingSwitches = look.switches;
+    return false;
 }
 
 std::chrono::duration<double> ChildProgram::elapsed() const

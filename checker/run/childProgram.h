@@ -90,6 +90,12 @@ class ChildProgram {
     // Whether it has neither written nor used the CPU for `limit` (checked every tenth of a
     // second at most).
     bool idleFor(std::chrono::milliseconds limit);
+    // Whether it waits for more input than it was given: every process of the run asleep,
+    // reading its standard input (or a pipe, or waiting for a child), with nothing left to
+    // write to it, seen so twice in a row with no process of the run woken in between. Tells
+    // at once what `idleFor` tells only after its limit; nothing where the kernel does not show
+    // it, so that `idleFor` stays the rule for what cannot be seen.
+    bool waitsForInput();
     // How long it has run.
     std::chrono::duration<double> elapsed() const;
 
@@ -139,6 +145,14 @@ class ChildProgram {
     unsigned long long lastCpuTicks = 0;
     long peakTasks = 0;
     std::size_t largestFile = 0;
+    ino_t inputPipe = 0; // the inode of its standard input's pipe
+    // The last look at whether it waits for input, if it did then: when, at which processes,
+    // and how often their tasks had been switched out.
+    bool sawWaiting = false;
+    std::chrono::steady_clock::time_point waitSeenAt;
+    std::chrono::steady_clock::time_point lastWaitLook;
+    std::vector<pid_t> waitingPrograms;
+    unsigned long long waitingSwitches = 0;
     bool scratchFilled = false;
 
     void start(const std::vector<std::string>& command);

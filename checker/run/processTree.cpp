@@ -217,6 +217,87 @@ unsigned long long proportionalMemoryBytes(const std::vector<pid_t>& processes)
     return bytes;
 }
 
+namespace {
+
+std::string firstLineOf(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// How one task is asleep, as its kernel files tell.
+enum class TaskWait { No, ReadsInput, ReadsAnotherPipe, WaitsForChild };
+
+TaskWait waitOf(const std::filesystem::path& task, ino_t inputPipe)
+{
+    // Where in the kernel it sleeps: a pipe's read, or a wait for a child. Any other place
+    // (running, a timer, a poll) is not waiting for its input.
+    const std::string where = firstLineOf(task / "wchan");
+    if (where == "do_wait") {
+        return TaskWait::WaitsForChild;
+    }
+    if (where.find("pipe_read") == std::string::npos) {
+        return TaskWait::No;
+    }
+    // The call it sleeps in and its first argument, the descriptor read: which pipe it is.
+    std::istringstream call(firstLineOf(task / "syscall"));
+    std::string number;
+    std::string descriptor;
+    if (!(call >> number >> descriptor) || number == "running") {
+        return TaskWait::No;
+    }
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink(
+        task / "fd" / std::to_string(std::strtoul(descriptor.c_str(), nullptr, 16)), error);
+    return !error && target.string() == "pipe:[" + std::to_string(inputPipe) + "]"
+               ? TaskWait::ReadsInput
+               : TaskWait::ReadsAnotherPipe;
+}
+
+// The times the task was switched out, willingly or not.
+unsigned long long switchesOf(const std::filesystem::path& task)
+{
+    std::ifstream status(task / "status");
+    unsigned long long switches = 0;
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+            line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+            switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+    }
+    return switches;
+}
+
+} // namespace
+
+InputWait lookForInputWait(const std::vector<pid_t>& processes, ino_t inputPipe)
+{
+    InputWait look;
+    bool readsInput = false;
+    for (const pid_t pid : processes) {
+        std::error_code error;
+        const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+        bool anyTask = false;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            anyTask = true;
+            const TaskWait wait = waitOf(task.path(), inputPipe);
+            if (wait == TaskWait::No) {
+                return {};
+            }
+            readsInput = readsInput || wait == TaskWait::ReadsInput;
+            look.switches += switchesOf(task.path());
+        }
+        if (error || !anyTask) {
+            return {};
+        }
+    }
+    look.waiting = readsInput;
+    return look;
+}
+
 long ticksPerSecond()
 {
     static const long ticks = sysconf(_SC_CLK_TCK);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "cases/caseRunner.h"
 #include "run/childProgram.h"
 #include "run/runProgram.h"
 
@@ -47,5 +48,49 @@ TEST(ChildProgram, IsKilledAndReapedWhenLeftRunning)
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
 }
+
+// A conversation with a program that waits for its answer before writing the prompt in full
+// is judged as soon as every process of the run is seen waiting for input, long before the idle
+// limit; one that sleeps before its prompt is not taken for one that waits.
+struct WaitingProgram {
+    const char* name;
+    const char* script; // run by /bin/sh
+    bool passes;
+};
+
+class WaitsForInput : public testing::TestWithParam<WaitingProgram> {};
+
+TEST_P(WaitsForInput, IsSeenAtOnceAndOnlyWhenItDoes)
+{
+    DialogueCase conversation;
+    conversation.name = "Conversation";
+    conversation.answerByAnswer = true;
+    conversation.turns = {{"Nhap so: ", "1\n"}};
+    conversation.output = "So 1";
+    RunLimits limits = testLimits(std::chrono::seconds(20));
+    limits.idle = std::chrono::seconds(10);
+    const auto start = std::chrono::steady_clock::now();
+    const CaseOutcome outcome =
+        runDialogueCase({"/bin/sh", "-c", GetParam().script}, conversation, limits);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(outcome.passed(), GetParam().passes) << outcome.problem;
+    if (!GetParam().passes) {
+        EXPECT_NE(outcome.problem.find("waited for its answer without"), std::string::npos)
+            << outcome.problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WaitsForInput,
+    testing::Values(
+        WaitingProgram{"ReadsBeforeItsPrompt", "read x; printf 'Nhap so: So %s' \"$x\"", false},
+        WaitingProgram{"WritesPartOfItsPrompt", "printf 'Nhap'; read x; printf ' so: So 1'", false},
+        // The shell waits for its child, which reads.
+        WaitingProgram{"ReadsInAChild", "sh -c 'read x'; printf 'Nhap so: So 1'", false},
+        // Two processes read their pipes: the child the input, its parent the child's output.
+        WaitingProgram{"ReadsThroughAPipe", "x=$(head -c 2); printf 'Nhap so: So 1'", false},
+        WaitingProgram{"SleepsBeforeItsPrompt",
+                       "sleep 1; printf 'Nhap so: '; read x; printf 'So %s' \"$x\"", true}),
+    [](const testing::TestParamInfo<WaitingProgram>& program) { return program.param.name; });
 
 } // namespace
