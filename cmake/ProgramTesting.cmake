@@ -46,6 +46,10 @@ endfunction()
 # (${programSource}), as a folder <Mistake>/ holding the changed sources at their paths, built
 # with the program's other sources. The wrong versions are test data: they are built without
 # warnings turned into errors, since a mistake may narrow silently, as a learner's would.
+# A version made under the name AsSet (AsSet.cpp, or a folder AsSet/) is no mistake: it is the
+# program as the exercise was set, without this suite's mendings and choices of what to refuse.
+# It is built as ${versionsDir}/AsSet, and the test checks that it passes every exercise case and
+# that each suite case it fails is explained by exactly one known mistake: the mending it lacks.
 function(add_known_mistakes_test program)
     cmake_parse_arguments(ARG "" "SOURCE_DIR" "SOURCES" ${ARGN})
     set(mistakesFile ${CMAKE_CURRENT_SOURCE_DIR}/tests/mistakes.cmake)
@@ -125,6 +129,10 @@ function(add_known_mistakes_test program)
     set(testSource ${PROJECT_SOURCE_DIR}/testsupport/knownMistakesTest.cpp)
     add_executable(${test} ${testSource})
     target_link_libraries(${test} PRIVATE testsupport GTest::gtest_main)
+    if(AsSet IN_LIST mistakes)
+        target_compile_definitions(${test} PRIVATE AS_SET_VERSION="${versionsDir}/AsSet")
+        list(REMOVE_ITEM mistakes AsSet)
+    endif()
     string(REPLACE ";" "," mistakeList "${mistakes}")
     target_compile_definitions(${test} PRIVATE PROGRAM_NAME=${program} CASES_FILE="${cases}"
         MISTAKE_VERSIONS_DIR="${versionsDir}" MISTAKE_VERSIONS="${mistakeList}")

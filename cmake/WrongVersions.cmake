@@ -6,6 +6,9 @@
 # program itself, kept in step with it. Each FIND text must stand in the source exactly once,
 # or the configure step stops, naming it. The texts are bracket arguments ([[...]]), whose
 # semicolons and line breaks stay as they are: the arguments are read one by one.
+# Written as AsSet.cpp (or into a folder AsSet/), the changed source is instead the program as
+# the exercise was set, with every mending and refusal of this suite's taken out: no mistake,
+# but the version that every exercise case must pass (see add_known_mistakes_test).
 function(wrong_version_source output)
     set(source "")
     set(changes "")

@@ -8,6 +8,10 @@
 //     depends on timing, and has none);
 //   - every declared mistake has a wrong version and shows in at least one case, and every
 //     wrong version is declared.
+// Where the program mends or refuses what the exercise as set does not, AS_SET_VERSION is the
+// program as the exercise was set. It passes every exercise case, so that a learner's version
+// faithful to the exercise does too, and each suite case it fails gives exactly what one known
+// mistake gives: the mending it lacks, so that the check can name each one.
 // Built once per program (PROGRAM_NAME, CASES_FILE, MISTAKE_VERSIONS: the names of its wrong
 // versions, separated by commas).
 #include <filesystem>
@@ -115,6 +119,36 @@ TEST_P(WrongVersion, GivesWhatTheCasesFileSays)
     }
     EXPECT_GT(givesLines, 0) << mistake << " shows in no case of " << CASES_FILE;
 }
+
+#ifdef AS_SET_VERSION
+TEST(ExerciseAsSet, PassesEveryExerciseCaseAndFailsOnlyWhereOneMendingShows)
+{
+    const CasesFile file = readCasesFile(CASES_FILE);
+    for (const DialogueCase& dialogueCase : file.cases) {
+        const CaseOutcome outcome =
+            runDialogueCase({AS_SET_VERSION}, dialogueCase, suiteTestLimits());
+        if (outcome.passed()) {
+            continue;
+        }
+        if (dialogueCase.fixedByExercise) {
+            ADD_FAILURE() << dialogueCase.name << ": the exercise as set fails this case ("
+                          << verdictName(outcome.verdict) << ", output "
+                          << quotedText(outcome.output)
+                          << "): it checks a choice of this suite's, so mark it suite";
+            continue;
+        }
+        std::vector<std::string> explaining;
+        for (const auto& [mistake, output] : dialogueCase.mistakeOutputs) {
+            if (output == outcome.output) {
+                explaining.push_back(mistake);
+            }
+        }
+        EXPECT_EQ(explaining.size(), 1U)
+            << dialogueCase.name << ": the exercise as set gives " << quotedText(outcome.output)
+            << ", which must be what exactly one known mistake gives, the mending it lacks";
+    }
+}
+#endif
 
 std::string mistakeName(const testing::TestParamInfo<std::string>& info)
 {

@@ -19,3 +19,27 @@ wrong_version_source(${mistakeSources}/ReductionAt120.cpp SOURCE ${programSource
 wrong_version_source(${mistakeSources}/ReductionFactorAsFloat.cpp SOURCE ${programSource}
     FIND [=[    return static_cast<float>(static_cast<double>(fare) * 0.9);]=]
     REPLACE [=[    return fare * 0.9f; // mistake: the factor is the float 0.9f]=])
+
+# This suite's mendings, each taken out alone: the exercise as set reads the distance once and
+# prints whatever fare it gives.
+wrong_version_source(${mistakeSources}/NegativeFare.cpp SOURCE ${programSource}
+    FIND [=[    return distance >= 0.0f && std::isfinite(TinhTienTaxi(distance));]=]
+    REPLACE [=[    return std::isfinite(TinhTienTaxi(distance)); // mistake: a negative distance passes]=])
+wrong_version_source(${mistakeSources}/InfiniteFare.cpp SOURCE ${programSource}
+    FIND [=[    return distance >= 0.0f && std::isfinite(TinhTienTaxi(distance));]=]
+    REPLACE [=[    return distance >= 0.0f; // mistake: a fare beyond the float range passes, as inf]=])
+wrong_version_source(${mistakeSources}/NegativeZeroFare.cpp SOURCE ${programSource}
+    FIND [=[    if (distance == 0.0f) {
+        distance = 0.0f; // "-0" reads as negative zero, which would print as -0
+    }]=]
+    REPLACE [=[    // Mistake: "-0" stays negative zero, and its fare prints as -0.]=])
+
+# The program as the exercise was set: every distance read is taken as it is.
+wrong_version_source(${mistakeSources}/AsSet.cpp SOURCE ${programSource}
+    FIND [=[    return distance >= 0.0f && std::isfinite(TinhTienTaxi(distance));]=]
+    REPLACE [=[    static_cast<void>(distance); // every distance read is taken as it is
+    return true;]=]
+    FIND [=[    if (distance == 0.0f) {
+        distance = 0.0f; // "-0" reads as negative zero, which would print as -0
+    }]=]
+    REPLACE [=[]=])

@@ -48,3 +48,23 @@ wrong_version_source(${mistakeSources}/ZeroRefused.cpp SOURCE ${programSource}
     FIND [=[    return consumption >= 0.0f && std::isfinite(TinhTienDien(consumption));]=]
     REPLACE [=[    // Mistake: zero is refused.
     return consumption > 0.0f && std::isfinite(TinhTienDien(consumption));]=])
+
+# This suite's mendings, each taken out alone: the exercise as set refuses only a negative
+# consumption, and prints whatever amount it gives.
+wrong_version_source(${mistakeSources}/InfiniteAmount.cpp SOURCE ${programSource}
+    FIND [=[    return consumption >= 0.0f && std::isfinite(TinhTienDien(consumption));]=]
+    REPLACE [=[    return consumption >= 0.0f; // mistake: an amount beyond the float range passes, as inf]=])
+wrong_version_source(${mistakeSources}/NegativeZeroAmount.cpp SOURCE ${programSource}
+    FIND [=[    if (consumption == 0.0f) {
+        consumption = 0.0f; // "-0" reads as negative zero, which would print as -0
+    }]=]
+    REPLACE [=[    // Mistake: "-0" stays negative zero, and its amount prints as -0.]=])
+
+# The program as the exercise was set: only a negative consumption is asked for again.
+wrong_version_source(${mistakeSources}/AsSet.cpp SOURCE ${programSource}
+    FIND [=[    return consumption >= 0.0f && std::isfinite(TinhTienDien(consumption));]=]
+    REPLACE [=[    return consumption >= 0.0f;]=]
+    FIND [=[    if (consumption == 0.0f) {
+        consumption = 0.0f; // "-0" reads as negative zero, which would print as -0
+    }]=]
+    REPLACE [=[]=])
