@@ -121,7 +121,7 @@ TEST_P(WrongVersion, GivesWhatTheCasesFileSays)
 }
 
 #ifdef AS_SET_VERSION
-TEST(ExerciseAsSet, PassesEveryExerciseCaseAndFailsOnlyWhereOneMendingShows)
+TEST(PROGRAM_NAME, AsSetPassesEveryExerciseCaseAndFailsOnlyWhereOneMendingShows)
 {
     const CasesFile file = readCasesFile(CASES_FILE);
     for (const DialogueCase& dialogueCase : file.cases) {
