@@ -119,7 +119,7 @@ void checkSubmission(const Options& options, const CasesFile& file, std::size_t 
         submission.status = prepared.problem;
         submission.message = prepared.message;
         int timeoutsInARow = 0;
-        ConsistentMistakes consistent(file.mistakes);
+        MistakeSets explaining(file.mistakes);
         for (std::size_t i = 0; i < cases.size() && prepared.problem == SubmissionStatus::Passed;
              ++i) {
             CaseOutcome outcome;
@@ -142,16 +142,10 @@ void checkSubmission(const Options& options, const CasesFile& file, std::size_t 
                 }
                 timeoutsInARow = tookTooLong(outcome.verdict) ? timeoutsInARow + 1 : 0;
             }
-            consistent.take(cases[i], outcome);
+            explaining.take(cases[i], outcome);
             send(fd, caseMessage(resultOf(cases[i], outcome, file.mistakes)));
         }
-        for (const std::string& name : consistent.names()) {
-            for (const KnownMistake& mistake : file.mistakes) {
-                if (mistake.name == name) {
-                    submission.explainedBy.push_back(mistake);
-                }
-            }
-        }
+        submission.explainedBy = explaining.smallestSet();
     } catch (const RunInterrupted&) {
         submission.interrupted = true;
     }

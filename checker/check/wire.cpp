@@ -144,9 +144,12 @@ std::string endMessage(const SubmissionResult& submission)
     field(fields, static_cast<long long>(submission.status));
     field(fields, submission.message);
     field(fields, submission.interrupted);
-    for (const KnownMistake& mistake : submission.explainedBy) {
+    for (const ExplainingMistake& mistake : submission.explainedBy) {
         field(fields, mistake.name);
         field(fields, mistake.hint);
+        field(fields, mistake.ofForm);
+        field(fields, joined(mistake.cases));
+        field(fields, joined(mistake.sameOutput));
     }
     return framed(fields);
 }
@@ -186,13 +189,14 @@ std::optional<Message> takeMessage(std::string& buffer)
         result.mistakeOfForm = flag(fields[18]);
         outcome.promptHeldBack = flag(fields[19]);
         result.sameOutput = split(fields[20]);
-    } else if (fields.size() >= 4 && fields.size() % 2 == 0 && fields[0] == "end") {
+    } else if (fields.size() >= 4 && (fields.size() - 4) % 5 == 0 && fields[0] == "end") {
         message.end.status = static_cast<SubmissionStatus>(
             numberIn(fields[1], 0, static_cast<long long>(SubmissionStatus::NotStarted)));
         message.end.message = fields[2];
         message.end.interrupted = flag(fields[3]);
-        for (std::size_t i = 4; i < fields.size(); i += 2) {
-            message.end.explainedBy.push_back({fields[i], fields[i + 1]});
+        for (std::size_t i = 4; i < fields.size(); i += 5) {
+            message.end.explainedBy.push_back({fields[i], fields[i + 1], flag(fields[i + 2]),
+                                               split(fields[i + 3]), split(fields[i + 4])});
         }
     } else {
         throw WireError("a message is neither a case nor an end");

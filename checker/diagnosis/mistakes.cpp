@@ -264,34 +264,120 @@ const std::string* outputOf(const DialogueCase& dialogueCase, const std::string&
 
 } // namespace
 
-ConsistentMistakes::ConsistentMistakes(const std::vector<KnownMistake>& knownMistakes)
-    : mistakes(knownMistakes), explains(knownMistakes.size(), true),
-      shows(knownMistakes.size(), false)
+MistakeSets::MistakeSets(const std::vector<KnownMistake>& knownMistakes)
 {
-}
-
-void ConsistentMistakes::take(const DialogueCase& dialogueCase, const CaseOutcome& outcome)
-{
-    if (!outcome.passed() && outcome.status < 0) {
-        return; // a run that was stopped: its output tells nothing for or against a mistake
+    for (const KnownMistake& known : knownMistakes) {
+        candidates.push_back({{known.name, known.hint, false, {}, {}}, true, {}});
     }
-    for (std::size_t i = 0; i < mistakes.size(); ++i) {
-        const std::string* gives = outputOf(dialogueCase, mistakes[i].name);
-        const bool matches = gives != nullptr && !outcome.passed() && *gives == outcome.output;
-        explains[i] = explains[i] && (gives != nullptr ? matches : outcome.passed());
-        shows[i] = shows[i] || matches;
+    for (const auto& [name, hint] : mistakesOfForm()) {
+        candidates.push_back({{name, hint, true, {}, {}}, true, {}});
     }
 }
 
-std::vector<std::string> ConsistentMistakes::names() const
+void MistakeSets::take(const DialogueCase& dialogueCase, const CaseOutcome& outcome)
 {
-    std::vector<std::string> found;
-    for (std::size_t i = 0; i < mistakes.size(); ++i) {
-        if (explains[i] && shows[i]) {
-            found.push_back(mistakes[i].name);
+    const bool stopped = !outcome.passed() && outcome.status < 0;
+    caseNames.push_back(dialogueCase.name);
+    needsExplaining.push_back(!outcome.passed() && !stopped);
+    const std::optional<Diagnosis> form =
+        outcome.passed() ? std::nullopt : mistakeOfForm(dialogueCase, outcome);
+    for (Candidate& candidate : candidates) {
+        bool explains = false;
+        if (candidate.mistake.ofForm) {
+            explains = form && form->mistake == candidate.mistake.name;
+        } else if (const std::string* gives = outputOf(dialogueCase, candidate.mistake.name);
+                   gives != nullptr && !stopped) {
+            explains = !outcome.passed() && *gives == outcome.output;
+            candidate.consistent = candidate.consistent && explains;
+        }
+        candidate.explains.push_back(explains);
+    }
+}
+
+namespace {
+
+// The largest set looked for: beyond a few mistakes at once, a submission is better read case by
+// case.
+constexpr std::size_t largestSet = 4;
+
+// The first combination of `size` of `count` indices after `chosen`, in lexicographic order;
+// false after the last.
+bool nextCombination(std::vector<std::size_t>& chosen, std::size_t count)
+{
+    const std::size_t size = chosen.size();
+    for (std::size_t i = size; i-- > 0;) {
+        if (chosen[i] < count - size + i) {
+            ++chosen[i];
+            for (std::size_t j = i + 1; j < size; ++j) {
+                chosen[j] = chosen[j - 1] + 1;
+            }
+            return true;
         }
     }
-    return found;
+    return false;
+}
+
+} // namespace
+
+std::vector<ExplainingMistake> MistakeSets::smallestSet() const
+{
+    // The mistakes that may be in a set: those that explain a case that needs it, and, for a known
+    // mistake, fail no case where it shows.
+    std::vector<const Candidate*> usable;
+    for (const Candidate& candidate : candidates) {
+        bool explainsOne = false;
+        for (std::size_t i = 0; i < caseNames.size(); ++i) {
+            explainsOne = explainsOne || (needsExplaining[i] && candidate.explains[i]);
+        }
+        if (explainsOne && candidate.consistent) {
+            usable.push_back(&candidate);
+        }
+    }
+    // The cases each explains, of those that need it: two with the same explain the same.
+    const auto neededBy = [this](const Candidate& candidate) {
+        std::vector<bool> needed(caseNames.size(), false);
+        for (std::size_t i = 0; i < caseNames.size(); ++i) {
+            needed[i] = needsExplaining[i] && candidate.explains[i];
+        }
+        return needed;
+    };
+    for (std::size_t size = 1; size <= std::min(largestSet, usable.size()); ++size) {
+        std::vector<std::size_t> chosen(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            chosen[i] = i;
+        }
+        do {
+            bool exact = true;
+            for (std::size_t i = 0; i < caseNames.size() && exact; ++i) {
+                int explainedBy = 0;
+                for (const std::size_t index : chosen) {
+                    explainedBy += usable[index]->explains[i] ? 1 : 0;
+                }
+                exact = !needsExplaining[i] || explainedBy == 1;
+            }
+            if (!exact) {
+                continue;
+            }
+            std::vector<ExplainingMistake> found;
+            for (const std::size_t index : chosen) {
+                ExplainingMistake mistake = usable[index]->mistake;
+                const std::vector<bool> needed = neededBy(*usable[index]);
+                for (std::size_t i = 0; i < caseNames.size(); ++i) {
+                    if (needed[i]) {
+                        mistake.cases.push_back(caseNames[i]);
+                    }
+                }
+                for (const Candidate* other : usable) {
+                    if (other != usable[index] && neededBy(*other) == needed) {
+                        mistake.sameOutput.push_back(other->mistake.name);
+                    }
+                }
+                found.push_back(mistake);
+            }
+            return found;
+        } while (nextCombination(chosen, usable.size()));
+    }
+    return {};
 }
 
 std::optional<Diagnosis> diagnose(const DialogueCase& dialogueCase, const CaseOutcome& outcome,

@@ -26,21 +26,42 @@ struct Diagnosis {
 std::optional<Diagnosis> diagnose(const DialogueCase& dialogueCase, const CaseOutcome& outcome,
                                   const std::vector<KnownMistake>& knownMistakes);
 
-// Follows, case by case, which known mistakes of substance explain every case run so far: a
-// mistake does when each case where it shows failed with exactly the output it gives, each
-// other case passed, and it showed at least once. A run that was stopped (its output depends
-// on when) counts neither way. What a report names for a whole submission.
-class ConsistentMistakes {
+// One mistake of a set that explains a submission's failing cases together.
+struct ExplainingMistake {
+    std::string name; // a known mistake's name, or one of the mistakes of form
+    std::string hint;
+    bool ofForm = false;
+    std::vector<std::string> cases; // the failing cases it explains, in the order run
+    // Other mistakes that explain exactly these cases as well, in the order declared.
+    std::vector<std::string> sameOutput;
+};
+
+// Follows, case by case, which mistakes explain a submission's cases, and names the smallest set
+// of them that explains every failing case: each failing case explained by exactly one mistake
+// of the set, and every other case passed. A known mistake of substance explains the cases where
+// it shows, and may be in a set only when each case where it shows failed with exactly the
+// output it gives; a mistake of form explains the failing cases whose output fits its rule. A
+// run that was stopped (its output depends on when) needs no explanation and counts against no
+// known mistake. What a report names for a whole submission.
+class MistakeSets {
   public:
-    explicit ConsistentMistakes(const std::vector<KnownMistake>& knownMistakes);
+    explicit MistakeSets(const std::vector<KnownMistake>& knownMistakes);
     void take(const DialogueCase& dialogueCase, const CaseOutcome& outcome);
-    // The mistakes that explain every case, in the order declared, when some case failed.
-    std::vector<std::string> names() const;
+    // The smallest set, its mistakes in the order declared (known mistakes first, then those of
+    // form), or nothing when no set of a few mistakes explains every failing case, or none failed.
+    // Where several sets of the smallest size do, the first in that order is named, and each of
+    // its mistakes lists the others that explain exactly its cases.
+    std::vector<ExplainingMistake> smallestSet() const;
 
   private:
-    std::vector<KnownMistake> mistakes;
-    std::vector<bool> explains;
-    std::vector<bool> shows; // a failing case gave exactly what the mistake gives there
+    struct Candidate {
+        ExplainingMistake mistake;
+        bool consistent = true;     // failed with exactly its output wherever it shows
+        std::vector<bool> explains; // by case, in the order taken
+    };
+    std::vector<Candidate> candidates; // the known mistakes in order, then those of form
+    std::vector<std::string> caseNames;
+    std::vector<bool> needsExplaining; // by case: failed, and ended by itself
 };
 
 // The identifiers and hints of the mistakes of form, for the reports' documentation and tests.

@@ -5,6 +5,7 @@
 
 #include "cases/caseRunner.h"
 #include "cases/dialogueCases.h"
+#include "diagnosis/mistakes.h"
 
 // What became of one submission as a whole, as a word that stays the same in every report.
 // CheckError: the worker that checked it did not end well (killed, stopped, a report that
@@ -55,10 +56,9 @@ struct SubmissionResult {
                          // the check (a check error); else empty
     std::vector<CaseResult> cases;
     bool interrupted = false; // the check was stopped before its cases were all run
-    // The known mistakes that explain every case run: each failing case gave exactly what the
-    // mistake gives there, and every other case passed. Several where the cases cannot tell
-    // them apart.
-    std::vector<KnownMistake> explainedBy;
+    // The smallest set of mistakes that explains every case run (see MistakeSets): each failing
+    // case explained by exactly one of them, every other case passed. Empty when none does.
+    std::vector<ExplainingMistake> explainedBy;
 
     Count exercise() const;
     Count suite() const;

@@ -239,13 +239,16 @@ std::string statusText(const SubmissionResult& submission)
     return submission.interrupted ? text + " (stopped)" : text;
 }
 
-// The mistake behind a whole submission: a known mistake that explains every case (the first
-// declared, where the cases cannot tell several apart), else a mistake of form behind most of
-// its failing cases.
+// The one mistake behind a whole submission: the mistake that explains every failing case alone
+// (the first declared, where the cases cannot tell several apart), else a mistake of form behind
+// most of its failing cases. None when several explain them together.
 KnownMistake submissionMistake(const SubmissionResult& submission)
 {
+    if (submission.explainedBy.size() == 1) {
+        return {submission.explainedBy.front().name, submission.explainedBy.front().hint};
+    }
     if (!submission.explainedBy.empty()) {
-        return submission.explainedBy.front();
+        return {};
     }
     if (const CaseResult* common = submission.commonMistakeOfForm()) {
         return {common->mistake, generalHintOf(common->mistake)};
@@ -253,14 +256,54 @@ KnownMistake submissionMistake(const SubmissionResult& submission)
     return {};
 }
 
-// The other known mistakes that explain every case as well.
+// The other mistakes that explain every failing case as well as the one named.
 std::vector<std::string> alsoExplaining(const SubmissionResult& submission)
 {
-    std::vector<std::string> names;
-    for (std::size_t i = 1; i < submission.explainedBy.size(); ++i) {
-        names.push_back(submission.explainedBy[i].name);
+    return submission.explainedBy.size() == 1 ? submission.explainedBy.front().sameOutput
+                                              : std::vector<std::string>{};
+}
+
+// " (NAME; OTHERS give the same outputs in WHERE)"
+std::string namedWithOthers(const ExplainingMistake& mistake, const std::string& where)
+{
+    std::string text = " (" + mistake.name;
+    if (!mistake.sameOutput.empty()) {
+        text += "; " + namesText(mistake.sameOutput) +
+                (mistake.sameOutput.size() == 1 ? " gives" : " give") + " the same outputs in " +
+                where;
     }
-    return names;
+    return text + ")";
+}
+
+// The lines that name the mistakes behind a whole submission.
+void writeMistakesBehind(std::ostream& out, const SubmissionResult& submission)
+{
+    const std::vector<ExplainingMistake>& set = submission.explainedBy;
+    if (set.size() == 1) {
+        const ExplainingMistake& mistake = set.front();
+        out << (mistake.ofForm ? "behind every failing case" : "behind every case")
+            << ": likely mistake: " << mistake.hint << namedWithOthers(mistake, "every case")
+            << "\n";
+    } else if (!set.empty()) {
+        out << "behind the failing cases, " << set.size() << " mistakes at once:\n";
+        for (const ExplainingMistake& mistake : set) {
+            out << "  behind " << namesText(mistake.cases) << ": likely mistake: " << mistake.hint
+                << namedWithOthers(mistake, "these cases") << "\n";
+        }
+    } else if (const CaseResult* common = submission.commonMistakeOfForm()) {
+        int failing = 0;
+        int behind = 0;
+        for (const CaseResult& result : submission.cases) {
+            failing += result.outcome.passed() ? 0 : 1;
+            behind += result.mistake == common->mistake ? 1 : 0;
+        }
+        out << "behind "
+            << (behind == failing ? "every"
+                                  : std::to_string(behind) + " of " + std::to_string(failing))
+            << " failing case" << (behind == failing ? ": " : "s: ")
+            << "likely mistake: " << generalHintOf(common->mistake) << " (" << common->mistake
+            << ")\n";
+    }
 }
 
 std::string jsonNames(const std::vector<std::string>& names)
@@ -268,6 +311,20 @@ std::string jsonNames(const std::vector<std::string>& names)
     std::string list = "[";
     for (const std::string& name : names) {
         list += (list.size() > 1 ? ", " : "") + jsonString(name);
+    }
+    return list + "]";
+}
+
+// The set of mistakes behind a submission, each with the cases it explains.
+std::string jsonMistakes(const std::vector<ExplainingMistake>& set)
+{
+    std::string list = "[";
+    for (const ExplainingMistake& mistake : set) {
+        list += (list.size() > 1 ? ", " : "") + std::string("{\"mistake\": ") +
+                jsonString(mistake.name) + ", \"hint\": " + jsonString(mistake.hint) +
+                ", \"of_form\": " + (mistake.ofForm ? "true" : "false") +
+                ", \"cases\": " + jsonNames(mistake.cases) +
+                ", \"same_outputs\": " + jsonNames(mistake.sameOutput) + "}";
     }
     return list + "]";
 }
@@ -330,29 +387,7 @@ void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submissio
     if (submission.interrupted) {
         out << "stopped before its cases were all run\n";
     }
-    if (!submission.explainedBy.empty()) {
-        out << "behind every case: likely mistake: " << submission.explainedBy.front().hint << " ("
-            << submission.explainedBy.front().name;
-        const std::vector<std::string> others = alsoExplaining(submission);
-        if (!others.empty()) {
-            out << "; " << namesText(others) << (others.size() == 1 ? " gives" : " give")
-                << " the same outputs in every case";
-        }
-        out << ")\n";
-    } else if (const CaseResult* common = submission.commonMistakeOfForm()) {
-        int failing = 0;
-        int behind = 0;
-        for (const CaseResult& result : submission.cases) {
-            failing += result.outcome.passed() ? 0 : 1;
-            behind += result.mistake == common->mistake ? 1 : 0;
-        }
-        out << "behind "
-            << (behind == failing ? "every"
-                                  : std::to_string(behind) + " of " + std::to_string(failing))
-            << " failing case" << (behind == failing ? ": " : "s: ")
-            << "likely mistake: " << generalHintOf(common->mistake) << " (" << common->mistake
-            << ")\n";
-    }
+    writeMistakesBehind(out, submission);
     out << "exercise: " << countText(submission.exercise()) << " cases passed; "
         << (all ? "suite's choices: " + countText(submission.suite()) + " cases passed"
                 : std::string("suite's choices: not run (--all adds them)"))
@@ -401,6 +436,7 @@ void writeJson(std::ostream& out, const CheckResult& check)
             << ",\n      \"mistake\": " << jsonOrNull(submissionMistake(submission).name)
             << ",\n      \"hint\": " << jsonOrNull(submissionMistake(submission).hint)
             << ",\n      \"same_outputs\": " << jsonNames(alsoExplaining(submission))
+            << ",\n      \"mistakes\": " << jsonMistakes(submission.explainedBy)
             << ",\n      \"cases\": [";
         const char* caseSeparator = "\n";
         for (const CaseResult& result : submission.cases) {

@@ -47,7 +47,7 @@ versions = [
     (os.path.join(wrong, "endlessRetry"), "powerbill", ["--all"],
      {"InputEndsAfterNegative": "EndlessRetry"}, None),
     (os.path.join(root, "checker", "tests", "wrongVersions", "wholeLine.py"), "addpair", [],
-     {"BothOnOneLine": "WholeLineReading"}, None),
+     {"BothOnOneLine": "WholeLineReading"}, "WholeLineReading"),
     (os.path.join(wrong, "hostile", "unflushedPrompt"), hostile, [], {"Three": "PromptNotFlushed"},
      None),
     (os.path.join(wrong, "hostile", "crashesAfterAnswer"), hostile, [],
@@ -102,6 +102,35 @@ for program in programs:
         first = cannot_tell_apart.get((program, mistake), mistake)
         expect("%s's wrong version %s is named after its mistake" % (program, mistake),
                named[0] == first and mistake in named, named)
+
+# A version written to the exercise as it was set passes every exercise case, and --all names the
+# suite's choices it does not follow, together, each with the suite's cases it explains.
+as_set = {
+    "cabfare": {"NegativeFare": ["NegativeIsRefused", "TwoNegativesInARow",
+                                 "InputEndsAfterNegative", "RefusedLastAnswerWithoutLineBreak",
+                                 "RetryAfterRefusalAndAfterNotANumber"],
+                "InfiniteFare": ["NextAboveIsRefused", "FareWouldOverflow"],
+                "NegativeZeroFare": ["NegativeZeroIsZero"]},
+    "powerbill": {"InfiniteAmount": ["NextAboveIsRefused", "AmountWouldOverflow"],
+                  "NegativeZeroAmount": ["NegativeZeroIsZero"]},
+    "notechange": {"NotMultipleAccepted": ["NotAMultipleOfFiveHundred", "InputEndsAfterRefusal",
+                                           "RefusedLastAnswerWithoutLineBreak",
+                                           "RetryAfterEachRefusal"],
+                   "ThousandsInFloat": ["LargeAmountCountsExactly"]},
+}
+for program, mendings in as_set.items():
+    version = os.path.join(build, program, "mistakes", "AsSet")
+    submission = json.loads(check("--all", "--format", "json", program,
+                                  version))["submissions"][0]
+    exercise = submission["exercise"]
+    expect("%s as set passes every exercise case" % program,
+           exercise["passed"] == exercise["total"], exercise)
+    named = {m["mistake"]: sorted(m["cases"]) for m in submission["mistakes"]}
+    expect("%s as set: --all names the suite's choices it does not follow" % program,
+           named == {name: sorted(cases) for name, cases in mendings.items()}, named)
+    text = check("--all", program, version)
+    expect("%s as set: the text names the mistakes together" % program,
+           "behind the failing cases, %d mistakes at once:" % len(mendings) in text, text)
 
 print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
 sys.exit(1 if failures else 0)

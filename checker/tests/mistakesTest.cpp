@@ -125,4 +125,78 @@ TEST(KnownMistake, IsNamedOnlyWhenItGivesTheOutputExactly)
     EXPECT_FALSE(diagnose(dialogueCase, outcome, known));
 }
 
+// The smallest set of mistakes behind a submission. Three cases, each with what the known
+// mistakes give there: A shows in the first two, B in the third, C gives what A gives, and D
+// shows in the first only, but also in the third with an output that is not B's.
+struct Submission {
+    std::string name;
+    std::vector<std::string> outputs; // by case; "=" for the expected output (the case passed)
+    std::string named;                // the set: "A(First,Second) B(Third)", with "/C" for ties
+};
+
+void PrintTo(const Submission& submission, std::ostream* os)
+{
+    *os << submission.name;
+}
+
+const std::string expectedOf[] = {"one", "two", "three"};
+
+const Submission submissions[] = {
+    // A alone explains every failing case; C gives the same outputs in every case.
+    {"OneKnownMistake", {"a1", "a2", "="}, "A(First,Second)/C"},
+    {"TwoKnownMistakes", {"a1", "a2", "b3"}, "A(First,Second)/C B(Third)"},
+    // A known mistake with a mistake of form: a line break after the third output.
+    {"KnownAndOfForm", {"a1", "a2", "three\n"}, "A(First,Second)/C ExtraLineBreak(Third)"},
+    {"OfFormAlone", {"one\n", "two\n", "three\n"}, "ExtraLineBreak(First,Second,Third)"},
+    // A shows in the first case only: it would have failed the second too.
+    {"PartOfAKnownMistake", {"a1", "=", "b3"}, ""},
+    // D shows in the first case, and the third is another output than D's: D is not behind it.
+    {"AnOutputNoMistakeGives", {"d1", "=", "x"}, ""},
+    {"NothingFailed", {"=", "=", "="}, ""},
+};
+
+class MistakeSet : public testing::TestWithParam<Submission> {};
+
+TEST_P(MistakeSet, IsTheSmallestThatExplainsEveryFailingCase)
+{
+    const std::vector<KnownMistake> known = {{"A", "a"}, {"B", "b"}, {"C", "c"}, {"D", "d"}};
+    const std::string names[] = {"First", "Second", "Third"};
+    const std::vector<std::vector<std::pair<std::string, std::string>>> gives = {
+        {{"A", "a1"}, {"C", "a1"}, {"D", "d1"}},
+        {{"A", "a2"}, {"C", "a2"}},
+        {{"B", "b3"}, {"D", "d3"}}};
+    MistakeSets sets(known);
+    for (std::size_t i = 0; i < 3; ++i) {
+        DialogueCase dialogueCase;
+        dialogueCase.name = names[i];
+        dialogueCase.output = expectedOf[i];
+        dialogueCase.mistakeOutputs = gives[i];
+        CaseOutcome outcome;
+        outcome.status = 0;
+        outcome.expected = expectedOf[i];
+        const std::string& output = GetParam().outputs[i];
+        outcome.output = output == "=" ? expectedOf[i] : output;
+        outcome.verdict = output == "=" ? Verdict::Passed : Verdict::WrongOutput;
+        sets.take(dialogueCase, outcome);
+    }
+    std::string named;
+    for (const ExplainingMistake& mistake : sets.smallestSet()) {
+        named += (named.empty() ? "" : " ") + mistake.name + "(";
+        for (std::size_t i = 0; i < mistake.cases.size(); ++i) {
+            named += (i == 0 ? "" : ",") + mistake.cases[i];
+        }
+        named += ")";
+        for (const std::string& other : mistake.sameOutput) {
+            named += "/" + other;
+        }
+        EXPECT_EQ(mistake.ofForm, mistake.name == "ExtraLineBreak");
+    }
+    EXPECT_EQ(named, GetParam().named);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checker, MistakeSet, testing::ValuesIn(submissions),
+                         [](const testing::TestParamInfo<Submission>& param) {
+                             return param.param.name;
+                         });
+
 } // namespace
