@@ -8,6 +8,10 @@
 
 namespace {
 
+// Why a run that sleeps with nothing to wake it is stopped at once.
+const std::string waitsForEver = "waits for ever: every process of it asleep, reading no input, "
+                                 "with no signal handled, so that nothing can wake it";
+
 using Clock = std::chrono::steady_clock;
 
 bool beginsWith(const std::string& text, const std::string& beginning)
@@ -86,6 +90,9 @@ class CaseRun {
                                 ", the prompt " + quotedText(turn.prompt) + " not yet complete");
             case Event::WaitsForInput:
                 return probeHeldBackPrompt(turn.prompt, "the program waited for its answer");
+            case Event::WaitsForEver:
+                return timedOut(waitsForEver + ", the prompt " + quotedText(turn.prompt) +
+                                " not yet complete");
             case Event::Idle:
                 return probeHeldBackPrompt(turn.prompt, "the program waited " +
                                                             secondsText(limits.idle) +
@@ -105,6 +112,7 @@ class CaseRun {
         LimitPassed,
         TimeUp,
         WaitsForInput,
+        WaitsForEver,
         Idle
     };
 
@@ -138,9 +146,13 @@ class CaseRun {
             if (Clock::now() >= deadline) {
                 return Event::TimeUp;
             }
-            // Before all the input is given, a program that waits for more is seen at once.
-            if (!toTheEnd && program.waitsForInput()) {
+            // A program that waits for more input than it is given, or for ever, is seen at once.
+            const ChildProgram::Waiting waiting = program.waits();
+            if (waiting == ChildProgram::Waiting::ForInput && !toTheEnd) {
                 return Event::WaitsForInput;
+            }
+            if (waiting == ChildProgram::Waiting::ForEver) {
+                return Event::WaitsForEver;
             }
             if (program.idleFor(limits.idle)) {
                 return Event::Idle;
@@ -165,6 +177,8 @@ class CaseRun {
             return limitPassed();
         case Event::TimeUp:
             return timedOut("still running after " + secondsText(limits.time));
+        case Event::WaitsForEver:
+            return timedOut(waitsForEver);
         case Event::WaitsForInput: // its input is closed: it cannot wait for more
         case Event::Idle:
             return timedOut("waited " + secondsText(limits.idle) +

@@ -478,31 +478,33 @@ bool ChildProgram::idleFor(std::chrono::milliseconds limit)
     return limit.count() > 0 && Clock::now() - lastActivity >= limit;
 }
 
-bool ChildProgram::waitsForInput()
+ChildProgram::Waiting ChildProgram::waits()
 {
     const auto now = Clock::now();
-    if (programEnded || stopped || inputFd < 0 || inputPending() || inputPipe == 0) {
-        sawWaiting = false;
-        return false;
+    if (programEnded || stopped || inputPending() || inputPipe == 0) {
+        lastSleep = {};
+        return Waiting::No;
     }
-    if (now - lastWaitLook < waitLookEvery) {
-        return false;
+    if (now - lastSleepLook < waitLookEvery) {
+        return Waiting::No;
     }
-    lastWaitLook = now;
+    lastSleepLook = now;
     const std::vector<pid_t> programs = treeUsage(supervisors).programs;
-    const InputWait look = lookForInputWait(programs, inputPipe);
+    const RunSleep look = lookAtSleep(programs, inputPipe);
     // The same processes, each switched out as often as before, and nothing written since:
     // none of them ran between the two looks.
-    const bool confirmed = sawWaiting && look.waiting && programs == waitingPrograms &&
-                           look.switches == waitingSwitches && lastActivity < waitSeenAt;
-    if (confirmed) {
-        return true;
+    const bool confirmed = lastSleep.asleep && look.asleep && programs == sleepingPrograms &&
+                           look.switches == lastSleep.switches && lastActivity < sleepSeenAt;
+    lastSleep = look;
+    sleepSeenAt = now;
+    sleepingPrograms = programs;
+    if (!confirmed) {
+        return Waiting::No;
     }
-    sawWaiting = look.waiting;
-    waitSeenAt = now;
-    waitingPrograms = programs;
-    waitingSwitches = look.switches;
-    return false;
+    if (look.readsInput && inputFd >= 0) {
+        return Waiting::ForInput;
+    }
+    return look.readsInput || look.handlesSignals ? Waiting::No : Waiting::ForEver;
 }
 
 std::chrono::duration<double> ChildProgram::elapsed() const

@@ -90,12 +90,15 @@ class ChildProgram {
     // Whether it has neither written nor used the CPU for `limit` (checked every tenth of a
     // second at most).
     bool idleFor(std::chrono::milliseconds limit);
-    // Whether it waits for more input than it was given: every process of the run asleep,
-    // reading its standard input (or a pipe, or waiting for a child), with nothing left to
-    // write to it, seen so twice in a row with no process of the run woken in between. Tells
-    // at once what `idleFor` tells only after its limit; nothing where the kernel does not show
-    // it, so that `idleFor` stays the rule for what cannot be seen.
-    bool waitsForInput();
+    // Whether it waits where only what this process does can wake it, with nothing left to
+    // write to its input: every process of the run asleep, seen so twice in a row with none of
+    // them woken in between, and either reading its standard input (it waits for more input
+    // than it was given), or, none of them reading it or handling a signal, reading other pipes,
+    // waiting for a child or paused (it waits for ever: only a signal can end it). Tells at once
+    // what `idleFor` tells only after its limit; nothing where the kernel does not show it, so
+    // that `idleFor` stays the rule for what cannot be seen.
+    enum class Waiting { No, ForInput, ForEver };
+    Waiting waits();
     // How long it has run.
     std::chrono::duration<double> elapsed() const;
 
@@ -146,13 +149,11 @@ class ChildProgram {
     long peakTasks = 0;
     std::size_t largestFile = 0;
     ino_t inputPipe = 0; // the inode of its standard input's pipe
-    // The last look at whether it waits for input, if it did then: when, at which processes,
-    // and how often their tasks had been switched out.
-    bool sawWaiting = false;
-    std::chrono::steady_clock::time_point waitSeenAt;
-    std::chrono::steady_clock::time_point lastWaitLook;
-    std::vector<pid_t> waitingPrograms;
-    unsigned long long waitingSwitches = 0;
+    // The last look at whether it sleeps: when, at which processes, and what it saw.
+    RunSleep lastSleep;
+    std::chrono::steady_clock::time_point sleepSeenAt;
+    std::chrono::steady_clock::time_point lastSleepLook;
+    std::vector<pid_t> sleepingPrograms;
     bool scratchFilled = false;
 
     void start(const std::vector<std::string>& command);

@@ -228,73 +228,77 @@ std::string firstLineOf(const std::filesystem::path& path)
 }
 
 // How one task is asleep, as its kernel files tell.
-enum class TaskWait { No, ReadsInput, ReadsAnotherPipe, WaitsForChild };
+enum class TaskSleep { No, ReadsInput, ReadsAnotherPipe, WaitsForChild, Paused };
 
-TaskWait waitOf(const std::filesystem::path& task, ino_t inputPipe)
+TaskSleep sleepOf(const std::filesystem::path& task, ino_t inputPipe)
 {
-    // Where in the kernel it sleeps: a pipe's read, or a wait for a child. Any other place
-    // (running, a timer, a poll) is not waiting for its input.
+    // Where in the kernel it sleeps: a pipe's read, a wait for a child, a pause. Any other place
+    // (running, a timer, a poll) may end by itself.
     const std::string where = firstLineOf(task / "wchan");
     if (where == "do_wait") {
-        return TaskWait::WaitsForChild;
+        return TaskSleep::WaitsForChild;
+    }
+    if (where.find("pause") != std::string::npos || where.find("sigsuspend") != std::string::npos) {
+        return TaskSleep::Paused;
     }
     if (where.find("pipe_read") == std::string::npos) {
-        return TaskWait::No;
+        return TaskSleep::No;
     }
     // The call it sleeps in and its first argument, the descriptor read: which pipe it is.
     std::istringstream call(firstLineOf(task / "syscall"));
     std::string number;
     std::string descriptor;
     if (!(call >> number >> descriptor) || number == "running") {
-        return TaskWait::No;
+        return TaskSleep::No;
     }
     std::error_code error;
     const auto target = std::filesystem::read_symlink(
         task / "fd" / std::to_string(std::strtoul(descriptor.c_str(), nullptr, 16)), error);
     return !error && target.string() == "pipe:[" + std::to_string(inputPipe) + "]"
-               ? TaskWait::ReadsInput
-               : TaskWait::ReadsAnotherPipe;
+               ? TaskSleep::ReadsInput
+               : TaskSleep::ReadsAnotherPipe;
 }
 
-// The times the task was switched out, willingly or not.
-unsigned long long switchesOf(const std::filesystem::path& task)
+// From a task's status: the times it was switched out, willingly or not, and whether its
+// process handles a signal.
+void addStatusOf(const std::filesystem::path& task, RunSleep& look)
 {
     std::ifstream status(task / "status");
-    unsigned long long switches = 0;
     std::string line;
     while (std::getline(status, line)) {
+        const char* value = line.c_str() + line.find(':') + 1;
         if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
             line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-            switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+            look.switches += std::strtoull(value, nullptr, 10);
+        } else if (line.rfind("SigCgt:", 0) == 0) {
+            look.handlesSignals = look.handlesSignals || std::strtoull(value, nullptr, 16) != 0;
         }
     }
-    return switches;
 }
 
 } // namespace
 
-InputWait lookForInputWait(const std::vector<pid_t>& processes, ino_t inputPipe)
+RunSleep lookAtSleep(const std::vector<pid_t>& processes, ino_t inputPipe)
 {
-    InputWait look;
-    bool readsInput = false;
+    RunSleep look;
     for (const pid_t pid : processes) {
         std::error_code error;
         const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
         bool anyTask = false;
         for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
             anyTask = true;
-            const TaskWait wait = waitOf(task.path(), inputPipe);
-            if (wait == TaskWait::No) {
+            const TaskSleep sleep = sleepOf(task.path(), inputPipe);
+            if (sleep == TaskSleep::No) {
                 return {};
             }
-            readsInput = readsInput || wait == TaskWait::ReadsInput;
-            look.switches += switchesOf(task.path());
+            look.readsInput = look.readsInput || sleep == TaskSleep::ReadsInput;
+            addStatusOf(task.path(), look);
         }
         if (error || !anyTask) {
             return {};
         }
     }
-    look.waiting = readsInput;
+    look.asleep = !processes.empty();
     return look;
 }
 

@@ -46,17 +46,21 @@ TreeUsage treeUsage(int supervisors);
 // whose memory map cannot be read counts as treeUsage counts it.
 unsigned long long proportionalMemoryBytes(const std::vector<pid_t>& processes);
 
-// A look at whether a run waits for its input: every task (thread) of `processes` asleep, each
-// either reading a pipe or waiting for a child, and one at least reading the pipe whose inode is
-// `inputPipe` (the run's standard input). With the number of times each task has been switched
-// out in all, so that two looks with the same count tell that no task ran in between: a task
-// woken between the reads of two files would otherwise look asleep. Not waiting when a task
-// cannot be looked at (it is gone, or its kernel files may not be read).
-struct InputWait {
-    bool waiting = false;
+// A look at whether a run sleeps where only its input, or a signal, can wake it: every task
+// (thread) of `processes` asleep reading a pipe, waiting for a child, or paused (pause,
+// sigsuspend); whether one of them reads the pipe whose inode is `inputPipe` (the run's standard
+// input), and whether a process handles a signal (its handler may wake it; a signal it does not
+// handle can only end it). With the number of times each task has been switched out in all, so
+// that two looks with the same count tell that no task ran in between: a task woken between the
+// reads of two files would otherwise look asleep. Not asleep when a task cannot be looked at (it
+// is gone, or its kernel files may not be read).
+struct RunSleep {
+    bool asleep = false;
+    bool readsInput = false;
+    bool handlesSignals = false;
     unsigned long long switches = 0;
 };
-InputWait lookForInputWait(const std::vector<pid_t>& processes, ino_t inputPipe);
+RunSleep lookAtSleep(const std::vector<pid_t>& processes, ino_t inputPipe);
 
 // Clock ticks per second, for ProcessCpu::ticks.
 long ticksPerSecond();

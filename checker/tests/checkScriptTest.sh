@@ -63,18 +63,18 @@ expect_line "a case it passes" "^pass  FirstTier$"
 expect_line "the tier-two precision case" "^FAIL  PrecisionOfTierTwo: wrong output$"
 expect_line "its actual output" '^      actual:   "Nhap so dien: So tien phai tra la: 94802.9 dong"$'
 
-# Never reads: both cases fail on their time limits, and the check ends.
+# Never reads: both cases fail at once, the program paused with nothing to wake it.
 "$build/checker/suitecheck" ${options[@]+"${options[@]}"} "$root/checker/tests/neverReads.cases" \
     "$build/checker/tests/neverReads" >"$scratch/report" 2>&1
 expect_status "a version that never reads" 1 $?
 expect_line "the piped case" "^FAIL  Piped: timed out$"
-expect_line "why" "^      waited 1.5 s without writing or computing, its input closed, and did not end (stopped there)$"
+expect_line "why" "^      waits for ever: every process of it asleep, reading no input, with no signal handled, so that nothing can wake it (stopped there)$"
 expect_line "the answer-by-answer case" "^FAIL  AnswerByAnswer: timed out$"
 
 # The limits are options of ./run --check.
-"$root/run" --check ${options[@]+"${options[@]}"} --idle-limit 0.5 powerbill \
-    "$build/checker/tests/neverReads" >"$scratch/report" 2>&1
-expect_status "a version that never reads, with a shorter idle limit" 1 $?
+"$root/run" --check ${options[@]+"${options[@]}"} --idle-limit 0.5 "$root/checker/tests/hostile/hostile.cases" \
+    "$build/checker/tests/hostile/waitsWithoutReading" >"$scratch/report" 2>&1
+expect_status "a version that sleeps without reading, with a shorter idle limit" 1 $?
 expect_line "the idle limit given" "^      waited 0.5 s without writing or computing"
 
 # A file that is not a program is a failed submission, said so.

@@ -1,4 +1,5 @@
-// Writes its prompt, then waits for ever without reading.
+// Writes its prompt, then waits for ever without reading, in timed sleeps: the check cannot tell
+// that from a program about to go on, and stops it on the idle limit.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,6 @@ int main()
     std::printf("Nhap so: ");
     std::fflush(stdout);
     for (;;) {
-        pause();
+        sleep(1);
     }
 }
