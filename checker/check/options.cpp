@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -35,22 +36,70 @@ const char* const usage =
 
 namespace {
 
-double numberOf(const std::string& option, const std::string& text)
+bool allDigits(const std::string& text)
 {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used == text.size() && value >= 0 && value < 1e9) {
-            return value;
-        }
-    } catch (const std::exception&) {
-    }
-    throw UsageError(option + " needs a number of at least 0, not " + text);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::chrono::milliseconds millisecondsOf(double seconds)
+// The value of an option: a plain decimal number, digits with a fraction after a point where
+// the option takes one (2.5; not .5, 2., +2, 1e3, 0x10 or inf), below a billion.
+double decimalValue(const std::string& option, const std::string& text, bool fractionAllowed)
 {
-    return std::chrono::milliseconds(std::llround(seconds * 1000.0));
+    const std::size_t point = text.find('.');
+    const bool plain =
+        allDigits(text.substr(0, point)) &&
+        (point == std::string::npos || (fractionAllowed && allDigits(text.substr(point + 1))));
+    if (!plain) {
+        throw UsageError(option + " needs " +
+                         (fractionAllowed ? "a plain decimal number, such as 2.5,"
+                                          : "a whole number, such as 4,") +
+                         " not " + text);
+    }
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (value >= 1e9) {
+        throw UsageError(option + " " + text + " is too large: it must be below 1000000000");
+    }
+    return value;
+}
+
+// What an option's value becomes in the unit its limit is kept in (`unitsPerValue` of `unit`
+// make one of the value's), rounded. 0 is taken only where it means none; a value that is not
+// 0 but rounds to 0 is refused, since it would turn the limit off, or leave no room at all.
+long long amountOf(const std::string& option, const std::string& text, double unitsPerValue,
+                   const std::string& unit, bool zeroMeansNone)
+{
+    const bool isCount = unitsPerValue == 1; // processes, jobs, cases: whole
+    const double value = decimalValue(option, text, !isCount);
+    if (value == 0 && zeroMeansNone) {
+        return 0;
+    }
+    if (value == 0) {
+        throw UsageError(option + " must be more than 0");
+    }
+    const long long amount = std::llround(value * unitsPerValue);
+    if (amount == 0) {
+        throw UsageError(
+            option + " " + text + " rounds to 0 " + unit +
+            (zeroMeansNone ? ", which would mean none: give 0 for none, or more" : ": give more"));
+    }
+    return amount;
+}
+
+int countOf(const std::string& option, const std::string& text, bool zeroMeansNone)
+{
+    return static_cast<int>(amountOf(option, text, 1, "", zeroMeansNone));
+}
+
+std::chrono::milliseconds millisecondsOf(const std::string& option, const std::string& text,
+                                         bool zeroMeansNone)
+{
+    return std::chrono::milliseconds(amountOf(option, text, 1000.0, "ms", zeroMeansNone));
+}
+
+std::size_t bytesOf(const std::string& option, const std::string& text, double bytesPerValue,
+                    bool zeroMeansNone)
+{
+    return static_cast<std::size_t>(amountOf(option, text, bytesPerValue, "bytes", zeroMeansNone));
 }
 
 // Sets the option `word` to `value`.
@@ -74,21 +123,22 @@ void takeOption(const std::string& word, const std::string& value, Options& opti
         }
         options.format = found->second;
     } else if (word == "--jobs") {
-        options.jobs = static_cast<int>(std::lround(numberOf(word, value)));
+        options.jobs = countOf(word, value, false);
     } else if (word == "--timeouts-to-stop") {
-        options.timeoutsToStop = static_cast<int>(std::lround(numberOf(word, value)));
+        options.timeoutsToStop = countOf(word, value, true);
     } else if (word == "--time-limit") {
-        options.limits.time = millisecondsOf(numberOf(word, value));
+        options.limits.time = millisecondsOf(word, value, false);
     } else if (word == "--idle-limit") {
-        options.limits.idle = millisecondsOf(numberOf(word, value));
+        options.limits.idle = millisecondsOf(word, value, true);
     } else if (word == "--cpu-limit") {
-        options.limits.cpuSeconds = static_cast<int>(std::ceil(numberOf(word, value)));
+        // The kernel's CPU limit counts whole seconds: a fraction is rounded up.
+        options.limits.cpuSeconds = static_cast<int>(std::ceil(decimalValue(word, value, true)));
     } else if (word == "--memory-limit") {
-        options.limits.memoryBytes = static_cast<std::size_t>(numberOf(word, value) * 1048576.0);
+        options.limits.memoryBytes = bytesOf(word, value, 1048576.0, true);
     } else if (word == "--process-limit") {
-        options.limits.processes = static_cast<int>(std::lround(numberOf(word, value)));
+        options.limits.processes = countOf(word, value, true);
     } else if (word == "--scratch-limit") {
-        options.limits.scratchBytes = static_cast<std::size_t>(numberOf(word, value) * 1048576.0);
+        options.limits.scratchBytes = bytesOf(word, value, 1048576.0, true);
         options.limits.scratchEntries = options.limits.scratchBytes == 0 ? 0 : 10000;
     } else if (word == "--isolation") {
         options.isolation = isolationNamed(value);
@@ -97,7 +147,7 @@ void takeOption(const std::string& word, const std::string& value, Options& opti
                              " (strict, namespaces, landlock or none)");
         }
     } else if (word == "--output-limit") {
-        options.limits.outputBytes = static_cast<std::size_t>(numberOf(word, value) * 1024.0);
+        options.limits.outputBytes = bytesOf(word, value, 1024.0, false);
     } else {
         throw UsageError("unknown option " + word);
     }
@@ -163,9 +213,6 @@ Options readArguments(const std::vector<std::string>& arguments)
         options.submissions.size() + (options.command.empty() ? 0 : 1) != 1) {
         throw UsageError("--gives takes one submission");
     }
-    if (options.limits.time.count() == 0 || options.limits.outputBytes == 0) {
-        throw UsageError("the time and output limits must be more than 0");
-    }
     return options;
 }
 
@@ -188,6 +235,11 @@ CasesFile casesToRun(const Options& options)
     if (!named.empty()) {
         throw UsageError("the exercise has no case named " + *named.begin());
     }
+    // The exercise's cases first, then the suite's, each in the order of the file, in every
+    // report.
+    std::stable_partition(chosen.begin(), chosen.end(), [](const DialogueCase& dialogueCase) {
+        return dialogueCase.fixedByExercise;
+    });
     file.cases = chosen;
     return file;
 }
