@@ -323,6 +323,13 @@ PreparedSubmission compile(const std::vector<std::string>& sources, bool asC,
     } else {
         command = {compilers.cxx, "-x", "c", "-std=c17"};
     }
+    if (asC) {
+        // C17 only warns of a call to a function never declared, an int left implicit or a
+        // pointer taken as an int, and nobody sees the warnings of a program that builds: it
+        // would then run with its pointers cut to an int's size. Its author gets them as errors.
+        command.insert(command.end(), {"-Werror=implicit-function-declaration",
+                                       "-Werror=implicit-int", "-Werror=int-conversion"});
+    }
     command.insert(command.end(), {"-O2", "-ffp-contract=off", "-o", program});
     PreparedSubmission compiling;
     compiling.sandbox.isolation = place.isolation;
@@ -483,7 +490,12 @@ PreparedSubmission prepareSubmission(const std::string& submission, const Compil
     if (fs::is_directory(path, error)) {
         return compileFolder(path, compilers, place);
     }
-    if (isCxxSource(path) || isCSource(path)) {
+    const bool isSource = isCxxSource(path) || isCSource(path);
+    if (const std::string problem = fileKindProblem(path); !problem.empty()) {
+        return failed(isSource ? SubmissionStatus::NotBuilt : SubmissionStatus::NotStarted,
+                      problem);
+    }
+    if (isSource) {
         PreparedSubmission copied;
         const std::string source = usablePath(path, place, copied);
         PreparedSubmission prepared = compile({source}, isCSource(path), "", compilers, place);

@@ -1,10 +1,11 @@
 #include "run/startProblem.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,14 +23,44 @@ bool onSearchPath(const std::string& command)
     return !foundOnPath(command).empty();
 }
 
-// The first line of a file, read no further than a #! line can reach.
+// The first line of a regular file, read no further than a #! line can reach; empty for
+// anything else. The file is opened without waiting and its kind looked at before it is read,
+// so that a named pipe or a device put in its place never holds the check.
 std::string firstLineOf(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return "";
+    }
+    struct stat status {};
     char head[512] = {};
-    file.read(head, sizeof head);
-    const std::string start(head, static_cast<std::size_t>(file.gcount()));
+    ssize_t count = 0;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        do {
+            count = read(fd, head, sizeof head);
+        } while (count < 0 && errno == EINTR);
+    }
+    close(fd);
+    const std::string start(head, count > 0 ? static_cast<std::size_t>(count) : 0);
     return start.substr(0, start.find('\n'));
+}
+
+// What a file that is neither a regular file nor a folder is, in words.
+std::string kindName(mode_t mode)
+{
+    if (S_ISFIFO(mode)) {
+        return "a named pipe (FIFO)";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    return "a special file";
 }
 
 bool isEnv(const std::string& interpreter)
@@ -77,7 +108,7 @@ std::string startProblem(const std::string& path)
         return path + " is a directory, not a program";
     }
     if (!S_ISREG(status.st_mode)) {
-        return path + " is not a regular file";
+        return fileKindProblem(path);
     }
     if (access(path.c_str(), X_OK) != 0) {
         return path + " is not executable: make it so with chmod +x " + path;
@@ -94,6 +125,17 @@ std::string startProblem(const std::string& path)
     }
     const std::string problem = interpreterProblem(firstLine.substr(2));
     return problem.empty() ? "" : path + " cannot start: " + problem;
+}
+
+std::string fileKindProblem(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        return "";
+    }
+    return path + " is " + kindName(status.st_mode) +
+           ", which cannot be read as a program or a source: a submission is a regular file or a "
+           "folder";
 }
 
 std::string startFailure(const std::string& path, int error)

@@ -7,6 +7,11 @@
 // carriage return), or an empty text when nothing stands in the way.
 std::string startProblem(const std::string& path);
 
+// Why `path` cannot be a submission when it is neither a regular file nor a folder (nor a link
+// to one): a named pipe, a socket or a device, which would keep whoever opened it to read it
+// waiting; an empty text otherwise, and when there is nothing at `path`.
+std::string fileKindProblem(const std::string& path);
+
 // Why starting it failed with the system's error `error`, when the look beforehand found
 // nothing.
 std::string startFailure(const std::string& path, int error);
