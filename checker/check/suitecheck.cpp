@@ -11,10 +11,13 @@
 // at the end.
 // Exit status: 0 when every case of every submission passed, 1 when anything failed (not built,
 // not started and a check error included), 2 for a usage error or an isolation this machine
-// does not offer, and 128 plus the signal's number when Ctrl-C or SIGTERM stopped the check.
+// does not offer, 3 when the report could not be written (whatever else happened), and 128
+// plus the signal's number when Ctrl-C or SIGTERM stopped the check.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -65,6 +68,48 @@ void catchStopSignals()
     }
     std::signal(SIGPIPE, SIG_IGN);
 }
+
+// What a parent may have left to the check, which would break it: SIGCHLD ignored (the kernel
+// would then reap every child at once, so that no wait for a run or a worker sees it end), and
+// signals blocked (Ctrl-C, SIGTERM). Both are set back to their defaults before anything is
+// started; catchStopSignals then sets the signals the check handles.
+void resetInheritedSignals()
+{
+    struct sigaction initial {};
+    initial.sa_handler = SIG_DFL;
+    sigemptyset(&initial.sa_mask);
+    sigaction(SIGCHLD, &initial, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// Every folder of the check, and the TMPDIR of the programs run without a sandbox, is found
+// from other working folders than this one: a relative $TMPDIR is made absolute first.
+void makeTemporaryFolderAbsolute()
+{
+    const char* temporary = std::getenv("TMPDIR");
+    if (temporary == nullptr || *temporary == '\0' || *temporary == '/') {
+        return;
+    }
+    std::error_code error;
+    const fs::path absolute = fs::absolute(temporary, error);
+    if (!error) {
+        setenv("TMPDIR", absolute.c_str(), 1);
+    }
+}
+
+// Whether the whole report reached standard output: every write and its flush, and its
+// close (where a file system may say at last that it could not keep it).
+bool reportWritten()
+{
+    std::cout.flush();
+    const bool written = std::fflush(stdout) == 0 && !std::cout.fail() && std::ferror(stdout) == 0;
+    return std::fclose(stdout) == 0 && written;
+}
+
+// The exit status when the report could not be written: unlike 0 and 1, no report to read.
+constexpr int reportLost = 3;
 
 // The compilers the suite is built with, which build the source submissions.
 Compilers suiteCompilers()
@@ -389,6 +434,8 @@ int main(int argc, char** argv)
 #ifdef __linux__
     prctl(PR_SET_DUMPABLE, 0);
 #endif
+    resetInheritedSignals();
+    makeTemporaryFolderAbsolute();
     Options options;
     CasesFile cases;
     Isolation isolation = Isolation::None;
@@ -415,16 +462,20 @@ int main(int argc, char** argv)
     // Whatever a worker leaves behind comes to this process, which stops it at the end.
     becomeSubreaper();
     catchStopSignals();
+    int status = 1;
     try {
         // Every scratch folder of the check lies in this one, which only this process removes.
         ScratchFolder checkFolder("", 0711);
-        if (!options.givesMistake.empty()) {
-            return writeGivesLines(options, cases, {isolation, checkFolder.path()});
-        }
-        return Check(options, std::move(cases), isolation, checkFolder.path()).run();
+        status = options.givesMistake.empty()
+                     ? Check(options, std::move(cases), isolation, checkFolder.path()).run()
+                     : writeGivesLines(options, cases, {isolation, checkFolder.path()});
     } catch (const std::exception& error) {
         std::cerr << "run --check: " << error.what() << "\n";
         stopEveryDescendant(-1);
-        return 1;
     }
+    if (!reportWritten()) {
+        std::cerr << "run --check: the report could not be written to standard output\n";
+        return reportLost;
+    }
+    return status;
 }
