@@ -251,8 +251,7 @@ class Check {
         stopEveryDescendant(-1); // what a worker that died left behind
         for (std::size_t i = 0; i < finished.size(); ++i) {
             if (!finished[i]) { // never started: the check was stopped first
-                result.submissions[i].interrupted = true;
-                result.submissions[i].status = SubmissionStatus::Failed;
+                result.submissions[i].status = SubmissionStatus::NotChecked;
                 finished[i] = true;
             }
         }
@@ -330,8 +329,8 @@ class Check {
         while (textWrittenUpTo < result.submissions.size()) {
             const SubmissionResult& submission = result.submissions[textWrittenUpTo];
             if (casesWritten == 0 && sectioned() && !headerWritten) {
-                std::cout << (textWrittenUpTo > 0 ? "\n" : "") << "== " << submission.submission
-                          << "\n";
+                std::cout << (textWrittenUpTo > 0 ? "\n" : "")
+                          << "== " << terminalLine(submission.submission) << "\n";
                 headerWritten = true;
             }
             if (submission.status != SubmissionStatus::CheckError) {

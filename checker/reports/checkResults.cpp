@@ -18,6 +18,8 @@ std::string statusName(SubmissionStatus status)
         return "not-started";
     case SubmissionStatus::CheckError:
         return "check-error";
+    case SubmissionStatus::NotChecked:
+        return "not-checked";
     }
     return "unknown";
 }
@@ -112,6 +114,12 @@ Count SubmissionResult::exercise() const
 Count SubmissionResult::suite() const
 {
     return countOf(cases, false);
+}
+
+bool SubmissionResult::hasCounts() const
+{
+    return status != SubmissionStatus::NotBuilt && status != SubmissionStatus::NotStarted &&
+           status != SubmissionStatus::NotChecked;
 }
 
 const CaseResult* SubmissionResult::commonMistakeOfForm() const

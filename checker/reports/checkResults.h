@@ -9,8 +9,9 @@
 
 // What became of one submission as a whole, as a word that stays the same in every report.
 // CheckError: the worker that checked it did not end well (killed, stopped, a report that
-// cannot be read), so that nothing it told counts.
-enum class SubmissionStatus { Passed, Failed, NotBuilt, NotStarted, CheckError };
+// cannot be read), so that nothing it told counts. NotChecked: the check was stopped before it
+// began on this submission.
+enum class SubmissionStatus { Passed, Failed, NotBuilt, NotStarted, CheckError, NotChecked };
 std::string statusName(SubmissionStatus status); // "passed", "failed", "not-built", ...
 
 // How much of a case's output and standard error is kept for the reports once it has been
@@ -62,6 +63,9 @@ struct SubmissionResult {
 
     Count exercise() const;
     Count suite() const;
+    // Whether its cases were run and count: not when it was not built, could not start or was
+    // never checked, so that no count of "0 of 0" stands for cases that were not run.
+    bool hasCounts() const;
     // The one mistake of form behind most of its failing cases (two at least), if there is one:
     // a report says it once for the whole submission.
     const CaseResult* commonMistakeOfForm() const;

@@ -338,6 +338,45 @@ bool hasProblem(const SubmissionResult& submission)
 
 } // namespace
 
+std::string terminalText(const std::string& raw)
+{
+    const std::string text = validUtf8(raw);
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::size_t length = validSequence(text, at);
+        // The code point of a two- or three-byte sequence: C1 controls and the bidirectional
+        // embeddings, overrides and isolates.
+        unsigned int code = byte;
+        if (length == 2) {
+            code = ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3Fu);
+        } else if (length == 3) {
+            code = ((byte & 0x0Fu) << 12) |
+                   ((static_cast<unsigned char>(text[at + 1]) & 0x3Fu) << 6) |
+                   (static_cast<unsigned char>(text[at + 2]) & 0x3Fu);
+        }
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
+            shown += "\\x" + hexCode(byte, 2);
+        } else if ((code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) ||
+                   (code >= 0x2066 && code <= 0x2069) || code == 0x200E || code == 0x200F) {
+            shown += "\\u" + hexCode(code, 4);
+        } else {
+            shown.append(text, at, length);
+        }
+        at += length;
+    }
+    return shown;
+}
+
+std::string terminalLine(const std::string& text)
+{
+    std::string line = terminalText(text);
+    for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at)) {
+        line.replace(at, 1, "\\x0a");
+    }
+    return line;
+}
+
 std::string validUtf8(const std::string& text)
 {
     std::string valid;
@@ -354,8 +393,10 @@ std::string validUtf8(const std::string& text)
     return valid;
 }
 
-void writeCaseText(std::ostream& out, const CaseResult& result,
-                   std::set<std::string>& mistakesShown)
+namespace {
+
+void writeCaseLines(std::ostream& out, const CaseResult& result,
+                    std::set<std::string>& mistakesShown)
 {
     const CaseOutcome& outcome = result.outcome;
     out << (outcome.passed() ? "pass  " : "FAIL  ") << result.name
@@ -372,7 +413,7 @@ void writeCaseText(std::ostream& out, const CaseResult& result,
     out << indented(text, "      ");
 }
 
-void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submission, bool all)
+void writeSubmissionEndLines(std::ostream& out, const SubmissionResult& submission, bool all)
 {
     if (hasProblem(submission)) {
         const std::string& message = submission.message;
@@ -388,18 +429,41 @@ void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submissio
         out << "stopped before its cases were all run\n";
     }
     writeMistakesBehind(out, submission);
-    out << "exercise: " << countText(submission.exercise()) << " cases passed; "
-        << (all ? "suite's choices: " + countText(submission.suite()) + " cases passed"
-                : std::string("suite's choices: not run (--all adds them)"))
-        << "\n";
+    if (submission.status == SubmissionStatus::NotChecked) {
+        out << "not checked: the check was stopped first\n";
+    } else if (submission.hasCounts()) {
+        out << "exercise: " << countText(submission.exercise()) << " cases passed; "
+            << (all ? "suite's choices: " + countText(submission.suite()) + " cases passed"
+                    : std::string("suite's choices: not run (--all adds them)"))
+            << "\n";
+    }
+}
+
+} // namespace
+
+void writeCaseText(std::ostream& terminal, const CaseResult& result,
+                   std::set<std::string>& mistakesShown)
+{
+    std::ostringstream out;
+    writeCaseLines(out, result, mistakesShown);
+    terminal << terminalText(out.str());
+}
+
+void writeSubmissionEndText(std::ostream& terminal, const SubmissionResult& submission, bool all)
+{
+    std::ostringstream out;
+    writeSubmissionEndLines(out, submission, all);
+    terminal << terminalText(out.str());
 }
 
 void writeTableText(std::ostream& out, const CheckResult& check)
 {
     std::vector<std::vector<std::string>> rows = {{"submission", "exercise", "suite", "status"}};
     for (const SubmissionResult& submission : check.submissions) {
-        rows.push_back({submission.submission, countText(submission.exercise()),
-                        check.all ? countText(submission.suite()) : "-", statusText(submission)});
+        const bool counts = submission.hasCounts();
+        rows.push_back(
+            {terminalLine(submission.submission), counts ? countText(submission.exercise()) : "-",
+             counts && check.all ? countText(submission.suite()) : "-", statusText(submission)});
     }
     std::vector<std::size_t> widths(4, 0);
     for (const auto& row : rows) {
@@ -431,8 +495,10 @@ void writeJson(std::ostream& out, const CheckResult& check)
             << "    {\n      \"submission\": " << jsonString(submission.submission)
             << ",\n      \"status\": " << jsonString(statusName(submission.status))
             << ",\n      \"message\": " << jsonOrNull(submission.message)
-            << ",\n      \"exercise\": " << jsonCount(submission.exercise())
-            << ",\n      \"suite\": " << (check.all ? jsonCount(submission.suite()) : "null")
+            << ",\n      \"exercise\": "
+            << (submission.hasCounts() ? jsonCount(submission.exercise()) : "null")
+            << ",\n      \"suite\": "
+            << (submission.hasCounts() && check.all ? jsonCount(submission.suite()) : "null")
             << ",\n      \"mistake\": " << jsonOrNull(submissionMistake(submission).name)
             << ",\n      \"hint\": " << jsonOrNull(submissionMistake(submission).hint)
             << ",\n      \"same_outputs\": " << jsonNames(alsoExplaining(submission))
@@ -476,10 +542,16 @@ void writeJunit(std::ostream& out, const CheckResult& check)
             seconds += result.outcome.seconds;
         }
         const int errors = hasProblem(submission) ? 1 : 0;
+        const int skipped = submission.status == SubmissionStatus::NotChecked ? 1 : 0;
         out << "  <testsuite name=\"" << xmlText(submission.submission, true) << "\" tests=\""
-            << submission.cases.size() + static_cast<std::size_t>(errors) << "\" failures=\""
-            << failures << "\" errors=\"" << errors << "\" time=\"" << secondsText(seconds)
-            << "\">\n";
+            << submission.cases.size() + static_cast<std::size_t>(errors + skipped)
+            << "\" failures=\"" << failures << "\" errors=\"" << errors << "\" skipped=\""
+            << skipped << "\" time=\"" << secondsText(seconds) << "\">\n";
+        if (skipped != 0) {
+            out << "    <testcase classname=\"" << className
+                << "\" name=\"check\" time=\"0\">\n      <skipped message=\"not checked: the "
+                   "check was stopped first\"/>\n    </testcase>\n";
+        }
         if (hasProblem(submission)) {
             const std::string heading = problemHeading(submission.status);
             out << "    <testcase classname=\"" << className << "\" name=\""
@@ -519,9 +591,12 @@ void writeCsv(std::ostream& out, const CheckResult& check)
     for (const SubmissionResult& submission : check.submissions) {
         const Count exercise = submission.exercise();
         const Count suite = submission.suite();
+        const bool counts = submission.hasCounts();
+        const bool suiteCounts = counts && check.all;
         out << csvField(submission.submission) << "," << statusName(submission.status) << ","
-            << exercise.passed << "," << exercise.total << ","
-            << (check.all ? std::to_string(suite.passed) : "") << ","
-            << (check.all ? std::to_string(suite.total) : "") << "\r\n";
+            << (counts ? std::to_string(exercise.passed) : "") << ","
+            << (counts ? std::to_string(exercise.total) : "") << ","
+            << (suiteCounts ? std::to_string(suite.passed) : "") << ","
+            << (suiteCounts ? std::to_string(suite.total) : "") << "\r\n";
     }
 }

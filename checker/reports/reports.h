@@ -7,7 +7,8 @@
 #include "reports/checkResults.h"
 
 // The reports of a check. Text is for a person and is written as the check goes: each case's
-// lines as soon as it ends. JSON, JUnit XML and CSV are for machines and are written once, at
+// lines as soon as it ends, a submission's exercise cases first, then the suite's; every text in
+// it passes through terminalText. JSON, JUnit XML and CSV are for machines and are written once, at
 // the end; each stays valid whatever the programs wrote (every byte that is not valid UTF-8
 // becomes U+FFFD, and what a format cannot hold is escaped).
 
@@ -27,3 +28,11 @@ void writeCsv(std::ostream& out, const CheckResult& check);
 
 // A text as valid UTF-8: each byte that does not belong to a valid sequence becomes U+FFFD.
 std::string validUtf8(const std::string& text);
+
+// A text that a program, a submission's name or a compiler wrote, made safe to show at a
+// terminal: valid UTF-8, and every control character (but the line break), C1 control and
+// bidirectional override written as an escape (\x1b, \u202e), so that it cannot move the
+// cursor, clear the screen or reorder what the report says. Idempotent.
+std::string terminalText(const std::string& text);
+// The same, for a text shown on one line: its line breaks escaped too.
+std::string terminalLine(const std::string& text);

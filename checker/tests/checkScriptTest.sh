@@ -43,6 +43,9 @@ while read -r name kind _; do
     expect_status "$name's own check with --all" 0 $?
     expect_line "$name's summary with --all" \
         "^exercise: \([0-9]*\) of \1 cases passed; suite's choices: \([0-9]*\) of \2 cases passed"
+    # The exercise's cases first, then the suite's.
+    awk '/^(pass|FAIL) / { if (/\(suite.s choice\)/) suite = 1; else if (suite) late = 1 }
+         END { exit late }' "$scratch/report" || fail "$name: an exercise case after the suite's"
 done <"$root/deliverables.txt"
 
 # A prompt without its final blank: every case fails, and the difference is shown where the

@@ -217,6 +217,20 @@ bool holdsInOrder(const std::string& report, const std::vector<std::string>& lin
     return next == lines.size();
 }
 
+// Each of `pieces` stands in the report, each after the one before it.
+bool showsInOrder(const std::string& report, const std::vector<std::string>& pieces)
+{
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) {
+        at = report.find(piece, at);
+        if (at == std::string::npos) {
+            return false;
+        }
+        at += piece.size();
+    }
+    return true;
+}
+
 template <typename Param>
 std::string nameOf(const testing::TestParamInfo<Param>& param)
 {
@@ -457,17 +471,41 @@ class StoppedCheck : public HostileTest, public testing::WithParamInterface<Stop
 TEST_P(StoppedCheck, WritesWhatItHasAndLeavesNothingRunning)
 {
     const StopSignal& stop = GetParam();
-    const CheckRun stopped =
-        check({hostileCases, built("waitsWithoutReading")}, std::chrono::seconds(30), stop.number,
-              std::chrono::milliseconds(500));
+    // The second submission is never begun on: it is "not checked", with no counts.
+    const CheckRun stopped = check(
+        {"--jobs", "1", hostileCases, built("waitsWithoutReading"), built("waitsWithoutReading")},
+        std::chrono::seconds(30), stop.number, std::chrono::milliseconds(500));
     EXPECT_EQ(stopped.status, 128 + stop.number) << stopped.report;
     EXPECT_TRUE(holdsInOrder(stopped.report, {"stopped before its cases were all run",
                                               "exercise: 0 of 0 cases passed; suite's choices: "
                                               "not run (--all adds them)",
+                                              "not checked: the check was stopped first",
                                               "stopped by " + stop.said}))
+        << stopped.report;
+    EXPECT_TRUE(showsInOrder(
+        stopped.report, {"0 of 0    -      failed (stopped)\n", "-         -      not checked\n"}))
         << stopped.report;
     EXPECT_LT(stopped.seconds, 3);
     expectNothingLeft(stopped);
+}
+
+// What a program writes, and a submission's name, reach the text report escaped: neither can
+// clear the screen, move the cursor or print report lines of its own.
+TEST_F(HostileTest, ReportEscapesWhatProgramsAndNamesWrite)
+{
+    const std::filesystem::path script = teacher / "clears\x1b[2Jthe screen";
+    std::ofstream(script) << "#!/bin/sh\nprintf 'Nhap so: '\n"
+                             "printf '\\033[2J\\033[Hpass  One\\r\\n' >&2\nkill -SEGV $$\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    // Twice, so that its name heads its section and stands in the table.
+    const CheckRun run =
+        check({hostileCases, script.string(), script.string()}, std::chrono::seconds(30));
+    EXPECT_EQ(run.report.find('\x1b'), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find('\r'), std::string::npos) << run.report;
+    EXPECT_TRUE(showsInOrder(run.report, {"clears\\x1b[2Jthe screen\n", "FAIL  One: crashed\n",
+                                          ": \\x1b[2J\\x1b[Hpass  One\\x0d (CrashOrException)",
+                                          "clears\\x1b[2Jthe screen  0 of 3"}))
+        << run.report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Checker, StoppedCheck,
