@@ -164,6 +164,8 @@ class CasesReader {
             hasOutput = true;
         } else if (keyword == "status" && isNumber(rest)) {
             current.status = std::stoi(rest);
+        } else if (keyword == "points" && isNumber(rest)) {
+            current.points = std::stoi(rest);
         } else if (keyword == "gives" && hasOutput) {
             const std::size_t nameEnd = rest.find(' ');
             const std::string name = rest.substr(0, nameEnd);

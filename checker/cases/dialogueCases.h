@@ -22,6 +22,7 @@ struct DialogueCase {
     std::string output;             // the whole standard output, or after the turns' prompts
     bool outputIsBeginning = false; // the output must begin with `output`; the rest is free
     int status = 0;
+    int points = 1; // what passing it is worth in a score
     // The whole standard output that each known mistake gives on this case (in a conversation,
     // its prompts included), in the order of the file: mistake name, output.
     std::vector<std::pair<std::string, std::string>> mistakeOutputs;
@@ -62,6 +63,8 @@ class CasesFileError : public std::runtime_error {
 //                              conversation)
 //   output-begins VALUE        what the program's output begins with; the rest is not judged
 //   status N                   the exit status, 0 unless given
+//   points N                   what passing the case is worth in a score, 1 unless given
+//                              (0 to 999; 0: the case is reported but counts for nothing)
 //   mistake NAME VALUE         (outside a case) a known mistake of the exercise; VALUE is its
 //                              hint. Where several give the same output, the one declared
 //                              first is named: declare the simplest first.

@@ -134,6 +134,7 @@ std::string caseMessage(const CaseResult& result)
     field(fields, result.mistakeOfForm);
     field(fields, outcome.promptHeldBack);
     field(fields, joined(result.sameOutput));
+    field(fields, static_cast<long long>(result.points));
     return framed(fields);
 }
 
@@ -164,7 +165,7 @@ std::optional<Message> takeMessage(std::string& buffer)
     buffer.erase(0, at);
     const std::vector<std::string> fields = fieldsOf(text);
     Message message;
-    if (fields.size() == 21 && fields[0] == "case") {
+    if (fields.size() == 22 && fields[0] == "case") {
         message.isCase = true;
         CaseResult& result = message.caseResult;
         result.name = fields[1];
@@ -189,6 +190,7 @@ std::optional<Message> takeMessage(std::string& buffer)
         result.mistakeOfForm = flag(fields[18]);
         outcome.promptHeldBack = flag(fields[19]);
         result.sameOutput = split(fields[20]);
+        result.points = static_cast<int>(numberIn(fields[21], 0, 999));
     } else if (fields.size() >= 4 && (fields.size() - 4) % 5 == 0 && fields[0] == "end") {
         message.end.status = static_cast<SubmissionStatus>(
             numberIn(fields[1], 0, static_cast<long long>(SubmissionStatus::NotStarted)));

@@ -46,6 +46,7 @@ CaseResult resultOf(const DialogueCase& dialogueCase, CaseOutcome outcome,
     result.exercise = dialogueCase.fixedByExercise;
     result.answerByAnswer = dialogueCase.answerByAnswer;
     result.outputIsBeginning = dialogueCase.outputIsBeginning;
+    result.points = dialogueCase.points;
     result.input = allInputOf(dialogueCase);
     result.outcome = outcome;
     return result;
@@ -168,4 +169,19 @@ void SubmissionResult::failCheck(const std::string& problem, const std::vector<D
         outcome.problem = "not judged: " + problem;
         cases.push_back(resultOf(dialogueCase, outcome, {}));
     }
+}
+
+Score CheckResult::scoreOf(const SubmissionResult& submission, Part part) const
+{
+    const auto inPart = [part](bool exercise) {
+        return part == Part::Whole || exercise == (part == Part::Exercise);
+    };
+    Score score;
+    for (const PlannedCase& toRun : planned) {
+        score.maxScore += inPart(toRun.exercise) ? toRun.points : 0;
+    }
+    for (const CaseResult& result : submission.cases) {
+        score.score += inPart(result.exercise) ? result.score() : 0;
+    }
+    return score;
 }

@@ -24,6 +24,7 @@ struct CaseResult {
     bool exercise = true;        // false: a choice of this suite
     bool answerByAnswer = false; // the answers were given each after its prompt
     bool outputIsBeginning = false;
+    int points = 1;         // what passing it is worth in a score
     std::string input;      // all that the case types
     CaseOutcome outcome;    // its output and errors cut to keptBytes
     std::string difference; // where the output first differs, as the text report shows it
@@ -31,6 +32,8 @@ struct CaseResult {
     std::string hint;       // what to do about it
     bool mistakeOfForm = false;
     std::vector<std::string> sameOutput; // other known mistakes giving the same output here
+
+    int score() const { return outcome.passed() ? points : 0; }
 };
 
 // The result of a case, its difference worked out on the whole output before the output is
@@ -49,12 +52,22 @@ struct Count {
     int total = 0;
 };
 
+// Points earned of points to earn.
+struct Score {
+    int score = 0;
+    int maxScore = 0;
+};
+
+// The cases of one part of the check, or of both.
+enum class Part { Exercise, Suite, Whole };
+
 // One submission: how it went, with the cases run on it in the order of the cases file.
 struct SubmissionResult {
     std::string submission; // as given on the command line
     SubmissionStatus status = SubmissionStatus::Passed;
     std::string message; // the compiler's output, why it could not start, or what became of
                          // the check (a check error); else empty
+    double buildSeconds = -1; // how long its compile took; -1 when it was not compiled
     std::vector<CaseResult> cases;
     bool interrupted = false; // the check was stopped before its cases were all run
     // The smallest set of mistakes that explains every case run (see MistakeSets): each failing
@@ -76,12 +89,25 @@ struct SubmissionResult {
     void failCheck(const std::string& problem, const std::vector<DialogueCase>& toRun);
 };
 
-// The whole check: the exercise as given, whether the suite's choices were run, and each
-// submission in the order given.
+// A case to be run on every submission, as known before any has run.
+struct PlannedCase {
+    std::string name;
+    bool exercise = true;
+    int points = 1;
+};
+
+// The whole check: the exercise as given, whether the suite's choices were run, the cases to run
+// and each submission in the order given.
 struct CheckResult {
     std::string exercise;
     std::string isolation; // the sandbox's level, by name
     bool all = false;
+    std::vector<PlannedCase> planned;
     std::vector<SubmissionResult> submissions;
     int stoppedBy = 0; // the signal that stopped the check, or 0
+
+    // The points a submission earned in `part`, of the points of every case of that part to
+    // run: a submission not built, not started or stopped early earns nothing for the cases it
+    // did not run, and they still count in what it could have earned.
+    Score scoreOf(const SubmissionResult& submission, Part part) const;
 };
