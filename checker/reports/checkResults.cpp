@@ -173,8 +173,8 @@ void SubmissionResult::failCheck(const std::string& problem, const std::vector<D
 
 Score CheckResult::scoreOf(const SubmissionResult& submission, Part part) const
 {
-    const auto inPart = [part](bool exercise) {
-        return part == Part::Whole || exercise == (part == Part::Exercise);
+    const auto inPart = [part](bool ofExercise) {
+        return part == Part::Whole || ofExercise == (part == Part::Exercise);
     };
     Score score;
     for (const PlannedCase& toRun : planned) {
