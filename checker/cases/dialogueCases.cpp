@@ -88,6 +88,8 @@ class CasesReader {
             defines[name] = value(line, rest.substr(nameEnd + 1));
         } else if (keyword == "mistake" && !inCase) {
             declareMistake(line, rest);
+        } else if ((keyword == "hint-c" || keyword == "hint-python") && !inCase) {
+            addLanguageHint(line, keyword.substr(5), rest);
         } else if (keyword == "case" || keyword == "conversation") {
             finishCase(line);
             startCase(line, rest, keyword == "conversation");
@@ -109,6 +111,28 @@ class CasesReader {
             fail(line, "a second mistake named " + name);
         }
         file.mistakes.push_back({name, value(line, rest.substr(nameEnd + 1))});
+    }
+
+    void addLanguageHint(int line, const std::string& language, const std::string& rest)
+    {
+        const std::size_t nameEnd = rest.find(' ');
+        const std::string name = rest.substr(0, nameEnd);
+        if (!isName(name) || nameEnd == std::string::npos) {
+            fail(line, "hint-" + language + " needs a mistake's name and a hint");
+        }
+        for (KnownMistake& mistake : file.mistakes) {
+            if (mistake.name != name) {
+                continue;
+            }
+            for (const auto& [known, hint] : mistake.languageHints) {
+                if (known == language) {
+                    fail(line, "a second hint-" + language + " for " + name);
+                }
+            }
+            mistake.languageHints.emplace_back(language, value(line, rest.substr(nameEnd + 1)));
+            return;
+        }
+        fail(line, "hint-" + language + " for " + name + ", which is not declared above it");
     }
 
     bool isDeclared(const std::string& name) const

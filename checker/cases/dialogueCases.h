@@ -32,6 +32,9 @@ struct DialogueCase {
 struct KnownMistake {
     std::string name; // letters, digits and underscores
     std::string hint; // one line, for a learner
+    // The hint said for a learner of another language, where it reads otherwise there: the
+    // language ("c" or "python"), its hint.
+    std::vector<std::pair<std::string, std::string>> languageHints{};
 };
 
 // What a cases file holds: its known mistakes, simplest first, and its cases.
@@ -68,6 +71,8 @@ class CasesFileError : public std::runtime_error {
 //   mistake NAME VALUE         (outside a case) a known mistake of the exercise; VALUE is its
 //                              hint. Where several give the same output, the one declared
 //                              first is named: declare the simplest first.
+//   hint-c NAME VALUE          (outside a case, after the mistake NAME) its hint for a C source,
+//   hint-python NAME VALUE     or for a Python source, where it reads otherwise there
 //   gives NAME VALUE           (in a case, after its output) the whole standard output that the
 //                              mistake NAME gives on this case (in a conversation, with its
 //                              prompts)

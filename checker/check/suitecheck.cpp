@@ -164,7 +164,10 @@ void checkSubmission(const Options& options, const CasesFile& file, std::size_t 
         submission.status = prepared.problem;
         submission.message = prepared.message;
         int timeoutsInARow = 0;
-        MistakeSets explaining(file.mistakes);
+        // Each hint as it is said for the submission's language.
+        const std::vector<KnownMistake> mistakes = withHintsFor(
+            file.mistakes, options.command.empty() ? languageOf(options.submissions[index]) : "");
+        MistakeSets explaining(mistakes);
         for (std::size_t i = 0; i < cases.size() && prepared.problem == SubmissionStatus::Passed;
              ++i) {
             CaseOutcome outcome;
@@ -188,7 +191,7 @@ void checkSubmission(const Options& options, const CasesFile& file, std::size_t 
                 timeoutsInARow = tookTooLong(outcome.verdict) ? timeoutsInARow + 1 : 0;
             }
             explaining.take(cases[i], outcome);
-            send(fd, caseMessage(resultOf(cases[i], outcome, file.mistakes)));
+            send(fd, caseMessage(resultOf(cases[i], outcome, mistakes)));
         }
         submission.explainedBy = explaining.smallestSet();
     } catch (const RunInterrupted&) {

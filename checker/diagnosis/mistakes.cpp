@@ -417,3 +417,31 @@ std::string generalHintOf(const std::string& mistakeOfForm)
     }
     return "";
 }
+
+std::string languageOf(const std::string& submission)
+{
+    const auto endsWith = [&](const std::string& ending) {
+        return submission.size() > ending.size() &&
+               submission.compare(submission.size() - ending.size(), ending.size(), ending) == 0;
+    };
+    if (endsWith(".c")) {
+        return "c";
+    }
+    if (endsWith(".py")) {
+        return "python";
+    }
+    return "";
+}
+
+std::vector<KnownMistake> withHintsFor(std::vector<KnownMistake> knownMistakes,
+                                       const std::string& language)
+{
+    for (KnownMistake& mistake : knownMistakes) {
+        for (const auto& [hintLanguage, hint] : mistake.languageHints) {
+            if (hintLanguage == language) {
+                mistake.hint = hint;
+            }
+        }
+    }
+    return knownMistakes;
+}

@@ -64,6 +64,15 @@ class MistakeSets {
     std::vector<bool> needsExplaining; // by case: failed, and ended by itself
 };
 
+// The language of a submission, as its hints are said: "c" for a C source (.c), "python" for a
+// Python source (.py), and empty for the rest (C++, whose hints the cases file says first).
+std::string languageOf(const std::string& submission);
+
+// The known mistakes, each with the hint said for `language` where the cases file gives one
+// (hint-c, hint-python): "read it with %lf" is no help to a learner of Python.
+std::vector<KnownMistake> withHintsFor(std::vector<KnownMistake> knownMistakes,
+                                       const std::string& language);
+
 // The identifiers and hints of the mistakes of form, for the reports' documentation and tests.
 std::vector<std::pair<std::string, std::string>> mistakesOfForm();
 
