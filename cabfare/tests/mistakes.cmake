@@ -19,6 +19,27 @@ wrong_version_source(${mistakeSources}/ReductionAt120.cpp SOURCE ${programSource
 wrong_version_source(${mistakeSources}/ReductionFactorAsFloat.cpp SOURCE ${programSource}
     FIND [=[    return static_cast<float>(static_cast<double>(fare) * 0.9);]=]
     REPLACE [=[    return fare * 0.9f; // mistake: the factor is the float 0.9f]=])
+# Everything in double, as a learner who "computes in double" writes it: the distance declared and
+# read as a double, every band step and the factor in double, the fare printed as a double.
+wrong_version_source(${mistakeSources}/EverythingInDouble.cpp SOURCE ${programSource}
+    FIND [=[float TinhTienTaxi(float distance)]=]
+    REPLACE [=[// Mistake: everything in double.
+double TinhTienTaxi(double distance)]=]
+    FIND [=[    const float fare = (distance - 5.0f) * 11000.0f + 69000.0f; // 69000 is the fare at 5 km]=]
+    REPLACE [=[    const double fare = (distance - 5.0f) * 11000.0f + 69000.0f; // 69000 is the fare at 5 km]=]
+    FIND [=[    return static_cast<float>(static_cast<double>(fare) * 0.9);]=]
+    REPLACE [=[    return fare * 0.9;]=]
+    FIND [=[bool isValidDistance(float distance)]=]
+    REPLACE [=[bool isValidDistance(double distance)]=]
+    FIND [=[    float distance = 0;]=]
+    REPLACE [=[    double distance = 0;]=])
+# This suite refuses a negative distance; these two show where that refusal is written wrong.
+wrong_version_source(${mistakeSources}/RetryWithIf.cpp SOURCE ${programSource}
+    FIND [=[    while (!isAcceptable(value)) {]=]
+    REPLACE [=[    if (!isAcceptable(value)) { // mistake: a refused answer is asked for again only once]=])
+wrong_version_source(${mistakeSources}/ZeroRefused.cpp SOURCE ${programSource}
+    FIND [=[    return distance >= 0.0f && std::isfinite(TinhTienTaxi(distance));]=]
+    REPLACE [=[    return distance > 0.0f && std::isfinite(TinhTienTaxi(distance)); // mistake: 0 is refused]=])
 
 # This suite's mendings, each taken out alone: the exercise as set reads the distance once and
 # prints whatever fare it gives.

@@ -12,3 +12,6 @@ wrong_version_source(${mistakeSources}/SquareRootTwice.cpp SOURCE ${programSourc
 wrong_version_source(${mistakeSources}/ZeroAccepted.cpp SOURCE ${programSource}
     FIND [=[    return number >= 1;]=]
     REPLACE [=[    return number >= 0; // mistake: 0 is accepted]=])
+wrong_version_source(${mistakeSources}/RetryWithIf.cpp SOURCE ${programSource}
+    FIND [=[    while (!isAcceptable(value)) {]=]
+    REPLACE [=[    if (!isAcceptable(value)) { // mistake: a refused answer is asked for again only once]=])

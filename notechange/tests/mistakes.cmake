@@ -7,6 +7,12 @@ wrong_version_source(${mistakeSources}/CountAsInt.cpp SOURCE ${programSource}
 wrong_version_source(${mistakeSources}/NegativeAccepted.cpp SOURCE ${programSource}
     FIND [=[    return amount >= 0 && amount % 500 == 0;]=]
     REPLACE [=[    return amount % 500 == 0; // mistake: a negative amount passes]=])
+wrong_version_source(${mistakeSources}/RetryWithIf.cpp SOURCE ${programSource}
+    FIND [=[    while (!isAcceptable(value)) {]=]
+    REPLACE [=[    if (!isAcceptable(value)) { // mistake: a refused answer is asked for again only once]=])
+wrong_version_source(${mistakeSources}/ZeroRefused.cpp SOURCE ${programSource}
+    FIND [=[    return amount >= 0 && amount % 500 == 0;]=]
+    REPLACE [=[    return amount > 0 && amount % 500 == 0; // mistake: 0 is refused]=])
 
 # This suite's mendings, each taken out alone. The exercise as set accepts any amount of 0 or
 # more and counts in float: the thousands are the amount in float divided by 1000; when they have

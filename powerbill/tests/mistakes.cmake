@@ -48,6 +48,27 @@ wrong_version_source(${mistakeSources}/ZeroRefused.cpp SOURCE ${programSource}
     FIND [=[    return consumption >= 0.0f && std::isfinite(TinhTienDien(consumption));]=]
     REPLACE [=[    // Mistake: zero is refused.
     return consumption > 0.0f && std::isfinite(TinhTienDien(consumption));]=])
+wrong_version_source(${mistakeSources}/ConsumptionAsInt.cpp SOURCE ${programSource}
+    FIND [=[    float consumption = 0;]=]
+    REPLACE [=[    int consumption = 0; // mistake: the consumption is an int]=])
+# Everything in double, as a learner who "computes in double" writes it: the consumption declared
+# and read as a double, every tier step and the factor in double, the amount printed as a double.
+wrong_version_source(${mistakeSources}/EverythingInDouble.cpp SOURCE ${programSource}
+    FIND [=[float TinhTienDien(float consumption)
+{
+    float amount = 0;]=]
+    REPLACE [=[// Mistake: everything in double.
+double TinhTienDien(double consumption)
+{
+    double amount = 0;]=]
+    FIND [=[    const double withFactor = static_cast<double>(amount) * 1.1;]=]
+    REPLACE [=[    const double withFactor = amount * 1.1;]=]
+    FIND [=[    return static_cast<float>(withFactor);]=]
+    REPLACE [=[    return withFactor;]=]
+    FIND [=[bool isValidConsumption(float consumption)]=]
+    REPLACE [=[bool isValidConsumption(double consumption)]=]
+    FIND [=[    float consumption = 0;]=]
+    REPLACE [=[    double consumption = 0;]=])
 
 # This suite's mendings, each taken out alone: the exercise as set refuses only a negative
 # consumption, and prints whatever amount it gives.
