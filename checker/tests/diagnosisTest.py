@@ -85,23 +85,87 @@ for program, exercise, options, named, common in versions:
     expect("%s: JUnit failure messages name %s" % (name, first),
            any("likely mistake: " in m and "(%s)" % first in m for m in messages), messages)
 
-# Each known mistake's wrong version is named after its mistake, for the whole submission. The
-# cases cannot tell powerbill's FactorAsFloat from TiersInDouble, declared before it: that version
-# is named after both, TiersInDouble first.
-cannot_tell_apart = {("powerbill", "FactorAsFloat"): "TiersInDouble"}
+
+def catalogue(program):
+    """The known mistakes of a program's cases file, in the order declared, and for each case
+    what each mistake gives there (a mistake without a gives line passes the case)."""
+    with open(os.path.join(root, program, "tests", "dialogue.cases"), encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    mistakes, cases = [], []
+    for number, line in enumerate(lines):
+        words = line.split(" ", 2)
+        if words[0] == "mistake":
+            mistakes.append(words[1])
+        elif words[0] in ("case", "conversation"):
+            cases.append({})
+        elif words[0] == "gives":
+            value = words[2]
+            for more in lines[number + 1:]:
+                if not more[:1].isspace():
+                    break
+                value += more.strip()
+            cases[-1][words[1]] = value
+    return mistakes, cases
+
+
+def cannot_tell_apart(mistakes, cases):
+    """The pairs of mistakes that give the same output, or pass, on every case."""
+    return [(first, second) for i, first in enumerate(mistakes) for second in mistakes[i + 1:]
+            if all(gives.get(first) == gives.get(second) for gives in cases)]
+
+
+# What the cases tell apart, measured from the gives lines, and stated on the checker's page: per
+# exercise, its mistakes, how many the cases tell from every other, and the pairs they cannot.
 programs = ["powerbill", "cabfare", "gradeband", "monthname", "notechange", "addpair",
             "divisorlist", "rosterdesk"]
+measured = {}
 for program in programs:
-    with open(os.path.join(root, program, "tests", "dialogue.cases"), encoding="utf-8") as file:
-        mistakes = [line.split()[1] for line in file if line.startswith("mistake ")]
+    mistakes, cases = catalogue(program)
+    tied = cannot_tell_apart(mistakes, cases)
+    apart = [m for m in mistakes if not any(m in pair for pair in tied)]
+    measured[program] = (mistakes, len(apart), tied)
+with open(os.path.join(root, "checker", "README.md"), encoding="utf-8") as file:
+    page = file.read()
+listed, stated = {}, {}
+for row in page.splitlines():
+    cells = [cell.strip().strip("`") for cell in row.strip("|").split("|")]
+    if len(cells) == 3 and cells[0] in programs:
+        listed.setdefault(cells[0], []).append(cells[1])
+    elif len(cells) == 4 and cells[0] in programs:
+        pairs = [] if cells[3] == "none" else [
+            tuple(name.strip(" `") for name in pair.split(" and "))
+            for pair in cells[3].split(";")]
+        stated[cells[0]] = (int(cells[1]), int(cells[2]), pairs)
+for program, (mistakes, apart, tied) in measured.items():
+    expect("the checker's page lists %s's known mistakes as its cases file declares them" % program,
+           listed.get(program) == mistakes, (listed.get(program), mistakes))
+    expect("the checker's page states what %s's cases tell apart" % program,
+           stated.get(program) == (len(mistakes), apart, tied),
+           (stated.get(program), (len(mistakes), apart, tied)))
+
+# Each known mistake's wrong version is named after its mistake, for the whole submission; where
+# the cases cannot tell it from one declared before it, after both, that one first.
+for program, (mistakes, apart, tied) in measured.items():
     for mistake in mistakes:
         version = os.path.join(build, program, "mistakes", mistake)
         report = json.loads(check("--all", "--format", "json", program, version))
         submission = report["submissions"][0]
         named = [submission["mistake"]] + submission["same_outputs"]
-        first = cannot_tell_apart.get((program, mistake), mistake)
+        first = next((a for a, b in tied if b == mistake), mistake)
         expect("%s's wrong version %s is named after its mistake" % (program, mistake),
                named[0] == first and mistake in named, named)
+
+# The learners' languages: a version in C that computes in double, read with %lf, and one in
+# Python that computes in its float, a double (and reads whole lines), are named after that
+# precision mistake, with its hint said for their language.
+wrong_sources = os.path.join(root, "checker", "tests", "wrongVersions")
+for source, program, language_word in [("powerbillInDouble.c", "powerbill", "%lf"),
+                                       ("gradebandInPythonFloat.py", "gradeband", "struct.pack")]:
+    submission = json.loads(check("--format", "json", program,
+                                  os.path.join(wrong_sources, source)))["submissions"][0]
+    named = {m["mistake"]: m["hint"] for m in submission["mistakes"]}
+    expect("%s is named after its precision mistake, with its language's hint" % source,
+           language_word in named.get("EverythingInDouble", ""), submission["mistakes"])
 
 # A version written to the exercise as it was set passes every exercise case, and --all names the
 # suite's choices it does not follow, together, each with the suite's cases it explains.
