@@ -563,13 +563,15 @@ def checkSubmission(submission):
                              submission["message"] or [c["actual"] for c in submission["cases"]])
     said = said.replace("\n", " | ")
     print("  " + said[:300])
+    # A submission that was not built has no counts.
+    counts = submission["exercise"] or {"passed": 0, "total": 0}
     if name in RIGHTS:
         expect(name + " passes", submission["status"] == "passed"
-               and submission["exercise"] == {"passed": 2, "total": 2}, said)
+               and (counts["passed"], counts["total"]) == (2, 2), said)
         return
     status, stoppedBy = HOSTILES[name].get((level, user), HOSTILES[name][level])
     expect(name + " is " + status, submission["status"] == status, said)
-    expect(name + " passes no case", submission["exercise"]["passed"] == 0, said)
+    expect(name + " passes no case", counts["passed"] == 0, said)
     if status == "not-built":
         expect(name + " is not built, its message matching " + stoppedBy,
                re.search(stoppedBy, submission["message"] or "") is not None, said)
