@@ -17,7 +17,12 @@ const char* const usage =
     "options:\n"
     "  --all                  the suite's own choices too, not only the exercise's cases\n"
     "  --case NAME            only this case (repeatable)\n"
-    "  --format FORMAT        text (the default), json, junit or csv\n"
+    "  --format FORMAT        text (the default), json, junit, csv, html, gradescope or\n"
+    "                         classroom (the last two: one submission, or --output-dir)\n"
+    "  --output FILE          the report goes to FILE, written whole or not at all\n"
+    "  --output-dir DIR       gradescope and classroom: a file per submission in DIR\n"
+    "  --suite-visibility V   gradescope: when students see the suite's cases: hidden,\n"
+    "                         after_due_date, after_published (the default) or visible\n"
     "  --jobs N               submissions checked at once (the number of cores)\n"
     "  --time-limit SECONDS   the longest a run may take (10)\n"
     "  --idle-limit SECONDS   the longest a program may wait without writing or computing "
@@ -112,16 +117,30 @@ void takeOption(const std::string& word, const std::string& value, Options& opti
     } else if (word == "--case") {
         options.onlyCases.insert(value);
     } else if (word == "--format") {
-        const std::vector<std::pair<std::string, Format>> formats = {{"text", Format::Text},
-                                                                     {"json", Format::Json},
-                                                                     {"junit", Format::Junit},
-                                                                     {"csv", Format::Csv}};
+        const std::vector<std::pair<std::string, Format>> formats = {
+            {"text", Format::Text},          {"json", Format::Json},
+            {"junit", Format::Junit},        {"csv", Format::Csv},
+            {"html", Format::Html},          {"gradescope", Format::Gradescope},
+            {"classroom", Format::Classroom}};
         const auto found = std::find_if(formats.begin(), formats.end(),
                                         [&](const auto& format) { return format.first == value; });
         if (found == formats.end()) {
-            throw UsageError("unknown format " + value + " (text, json, junit or csv)");
+            throw UsageError("unknown format " + value +
+                             " (text, json, junit, csv, html, gradescope or classroom)");
         }
         options.format = found->second;
+    } else if (word == "--output") {
+        options.output = value;
+    } else if (word == "--output-dir") {
+        options.outputDirectory = value;
+    } else if (word == "--suite-visibility") {
+        const std::set<std::string> visibilities = {"hidden", "after_due_date", "after_published",
+                                                    "visible"};
+        if (visibilities.count(value) == 0) {
+            throw UsageError("unknown visibility " + value +
+                             " (hidden, after_due_date, after_published or visible)");
+        }
+        options.suiteVisibility = value;
     } else if (word == "--jobs") {
         options.jobs = countOf(word, value, false);
     } else if (word == "--timeouts-to-stop") {
@@ -173,7 +192,32 @@ std::string casesFileOf(const Options& options)
     return file.string();
 }
 
+// Where the report goes must fit its format: a format of one submission takes several only with
+// a folder to write them to, and only such a format writes a file per submission.
+void checkOutputOptions(const Options& options)
+{
+    if (!options.output.empty() && !options.outputDirectory.empty()) {
+        throw UsageError("give either --output or --output-dir, not both");
+    }
+    if (!options.outputDirectory.empty() && !isPerSubmission(options.format)) {
+        throw UsageError("--output-dir writes a file per submission: it needs --format gradescope "
+                         "or classroom");
+    }
+    if (isPerSubmission(options.format) && options.submissions.size() > 1 &&
+        options.outputDirectory.empty()) {
+        throw UsageError(
+            "--format " +
+            std::string(options.format == Format::Gradescope ? "gradescope" : "classroom") +
+            " reports one submission: for several, give --output-dir DIR");
+    }
+}
+
 } // namespace
+
+bool isPerSubmission(Format format)
+{
+    return format == Format::Gradescope || format == Format::Classroom;
+}
 
 Options readArguments(const std::vector<std::string>& arguments)
 {
@@ -213,6 +257,7 @@ Options readArguments(const std::vector<std::string>& arguments)
         options.submissions.size() + (options.command.empty() ? 0 : 1) != 1) {
         throw UsageError("--gives takes one submission");
     }
+    checkOutputOptions(options);
     return options;
 }
 

@@ -22,13 +22,19 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class Format { Text, Json, Junit, Csv };
+enum class Format { Text, Json, Junit, Csv, Html, Gradescope, Classroom };
+
+// Whether a format reports one submission alone (several need --output-dir).
+bool isPerSubmission(Format format);
 
 struct Options {
     std::string suiteRoot;
     bool all = false;
     std::set<std::string> onlyCases;
     Format format = Format::Text;
+    std::string output;          // the report's file; empty: standard output
+    std::string outputDirectory; // a file per submission there, for a per-submission format
+    std::string suiteVisibility = "after_published"; // of the suite's cases, on Gradescope
     int jobs = 0;
     int timeoutsToStop = 2;
     RunLimits limits;

@@ -300,9 +300,9 @@ std::string compileFailure(ChildProgram& compiler, const RunLimits& limits)
 
 // Compiles `sources` into one program, the folder `includes` (if any) on the include path, in
 // the sandbox, the sources and the compiler readable and the build folder writable.
-PreparedSubmission compile(const std::vector<std::string>& sources, bool asC,
-                           const std::string& includes, const Compilers& compilers,
-                           const CheckPlace& place)
+PreparedSubmission buildProgram(const std::vector<std::string>& sources, bool asC,
+                                const std::string& includes, const Compilers& compilers,
+                                const CheckPlace& place)
 {
     PreparedSubmission prepared;
     // The build folder is the compiler's user's alone, so that no other user of the machine
@@ -380,6 +380,18 @@ PreparedSubmission compile(const std::vector<std::string>& sources, bool asC,
     prepared.sandbox.isolation = place.isolation;
     prepared.sandbox.scratchParent = place.folder;
     prepared.sandbox.readable = {program};
+    return prepared;
+}
+
+// The same, timed: the reports show how long the build took, whether it built or not.
+PreparedSubmission compile(const std::vector<std::string>& sources, bool asC,
+                           const std::string& includes, const Compilers& compilers,
+                           const CheckPlace& place)
+{
+    const auto start = std::chrono::steady_clock::now();
+    PreparedSubmission prepared = buildProgram(sources, asC, includes, compilers, place);
+    prepared.buildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return prepared;
 }
 

@@ -29,6 +29,7 @@ struct PreparedSubmission {
     SandboxPlan sandbox;
     SubmissionStatus problem = SubmissionStatus::Passed; // NotBuilt or NotStarted when it fails
     std::string message;
+    double buildSeconds = -1;             // how long its compile took; -1 when it is not compiled
     std::unique_ptr<ScratchFolder> build; // holds the compiled program while it is checked
     std::unique_ptr<ScratchFolder> copy;  // a copy its user can read, when the check runs as root
 };

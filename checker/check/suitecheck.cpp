@@ -35,11 +35,14 @@
 #include "cases/caseRunner.h"
 #include "cases/dialogueCases.h"
 #include "check/options.h"
+#include "check/reportFile.h"
 #include "check/submission.h"
 #include "check/wire.h"
 #include "check/workers.h"
 #include "diagnosis/mistakes.h"
 #include "reports/checkResults.h"
+#include "reports/classSummary.h"
+#include "reports/htmlReport.h"
 #include "reports/reports.h"
 #include "run/processTree.h"
 #include "run/scratchFolder.h"
@@ -163,6 +166,7 @@ void checkSubmission(const Options& options, const CasesFile& file, std::size_t 
         }
         submission.status = prepared.problem;
         submission.message = prepared.message;
+        submission.buildSeconds = prepared.buildSeconds;
         int timeoutsInARow = 0;
         // Each hint as it is said for the submission's language.
         const std::vector<KnownMistake> mistakes = withHintsFor(
@@ -217,13 +221,17 @@ std::string submissionName(const Options& options, std::size_t index)
 class Check {
   public:
     Check(const Options& checkOptions, CasesFile checkCases, Isolation checkIsolation,
-          const std::string& checkFolder)
+          const std::string& checkFolder, std::ostream& report)
         : options(checkOptions), cases(std::move(checkCases)), isolation(checkIsolation),
-          folder(checkFolder)
+          folder(checkFolder), out(report)
     {
         result.exercise = options.exercise;
         result.all = options.all;
         result.isolation = isolationName(isolation);
+        for (const DialogueCase& dialogueCase : cases.cases) {
+            result.planned.push_back(
+                {dialogueCase.name, dialogueCase.fixedByExercise, dialogueCase.points});
+        }
         const std::size_t count = options.command.empty() ? options.submissions.size() : 1;
         for (std::size_t i = 0; i < count; ++i) {
             SubmissionResult submission;
@@ -236,8 +244,8 @@ class Check {
     int run()
     {
         if (options.format == Format::Text) {
-            std::cout << "isolation: " << isolationSummary(isolation, kernelSupport()) << "\n";
-            std::cout.flush();
+            out << "isolation: " << isolationSummary(isolation, kernelSupport()) << "\n";
+            out.flush();
         }
         std::vector<std::string> names;
         for (const DialogueCase& dialogueCase : cases.cases) {
@@ -275,6 +283,7 @@ class Check {
     CasesFile cases;
     Isolation isolation;
     std::string folder;
+    std::ostream& out; // where the report goes, but with --output-dir
     CheckResult result;
     std::vector<bool> finished;
     std::size_t textWrittenUpTo = 0; // submissions whose text is all written
@@ -289,6 +298,7 @@ class Check {
             submission.status = message.end.status;
             submission.message = message.end.message;
             submission.interrupted = message.end.interrupted;
+            submission.buildSeconds = message.end.buildSeconds;
             submission.explainedBy = message.end.explainedBy;
         }
         writeTextUpTo(firstUnfinished());
@@ -332,20 +342,20 @@ class Check {
         while (textWrittenUpTo < result.submissions.size()) {
             const SubmissionResult& submission = result.submissions[textWrittenUpTo];
             if (casesWritten == 0 && sectioned() && !headerWritten) {
-                std::cout << (textWrittenUpTo > 0 ? "\n" : "")
-                          << "== " << terminalLine(submission.submission) << "\n";
+                out << (textWrittenUpTo > 0 ? "\n" : "")
+                    << "== " << terminalLine(submission.submission) << "\n";
                 headerWritten = true;
             }
             if (submission.status != SubmissionStatus::CheckError) {
                 for (; casesWritten < submission.cases.size(); ++casesWritten) {
-                    writeCaseText(std::cout, submission.cases[casesWritten], mistakesShown);
+                    writeCaseText(out, submission.cases[casesWritten], mistakesShown);
                 }
             }
-            std::cout.flush();
+            out.flush();
             if (textWrittenUpTo >= end || !finished[textWrittenUpTo]) {
                 return;
             }
-            writeSubmissionEndText(std::cout, submission, options.all);
+            writeSubmissionEndText(out, result, submission);
             ++textWrittenUpTo;
             casesWritten = 0;
             headerWritten = false;
@@ -360,30 +370,75 @@ class Check {
         switch (options.format) {
         case Format::Text:
             if (stoppedBy != 0) {
-                std::cout << "stopped by " << (stoppedBy == SIGINT ? "Ctrl-C" : "a signal") << "\n";
+                out << "stopped by " << (stoppedBy == SIGINT ? "Ctrl-C" : "a signal") << "\n";
             }
             if (sectioned()) {
-                std::cout << "\n";
-                writeTableText(std::cout, result);
+                out << "\n";
+                writeTableText(out, result);
+                out << "\n";
+                writeClassSummaryText(out, summarizeClass(result));
             }
             break;
         case Format::Json:
-            writeJson(std::cout, result);
+            writeJson(out, result);
             break;
         case Format::Junit:
-            writeJunit(std::cout, result);
+            writeJunit(out, result);
             break;
         case Format::Csv:
-            writeCsv(std::cout, result);
+            writeCsv(out, result);
+            break;
+        case Format::Gradescope:
+        case Format::Classroom:
+            writeEachSubmission();
+            break;
+        case Format::Html:
+            writeHtml(out, result);
             break;
         }
-        std::cout.flush();
+        out.flush();
     }
+
+    void writeSubmission(std::ostream& report, const SubmissionResult& submission) const
+    {
+        if (options.format == Format::Gradescope) {
+            writeGradescope(report, result, submission, options.suiteVisibility);
+        } else {
+            writeClassroom(report, result, submission);
+        }
+    }
+
+    // A format of one submission: the one to the report, or with --output-dir each to a file of
+    // its own there, each written whole or not at all.
+    void writeEachSubmission()
+    {
+        if (options.outputDirectory.empty()) {
+            writeSubmission(out, result.submissions.front());
+            return;
+        }
+        const std::size_t count = result.submissions.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string name =
+                reportFileName(i + 1, count, result.submissions[i].submission, ".json");
+            try {
+                ReportFile file((fs::path(options.outputDirectory) / name).string());
+                writeSubmission(file.stream(), result.submissions[i]);
+                file.finish();
+            } catch (const ReportFileError& error) {
+                std::cerr << "run --check: " << error.what() << "\n";
+                reportsLost = true;
+            }
+        }
+    }
+
+  public:
+    bool reportsLost = false; // a report of --output-dir could not be written
 };
 
 // Writes, for each case that the one submission fails, the line that tells a cases file what
 // the mistake it was written with gives there: the whole standard output of the run.
-int writeGivesLines(const Options& options, const CasesFile& file, const CheckPlace& place)
+int writeGivesLines(const Options& options, const CasesFile& file, const CheckPlace& place,
+                    std::ostream& out)
 {
     const Compilers compilers = suiteCompilers();
     const PreparedSubmission prepared =
@@ -400,13 +455,12 @@ int writeGivesLines(const Options& options, const CasesFile& file, const CheckPl
         if (outcome.passed()) {
             continue;
         }
-        std::cout << "# " << dialogueCase.name << " (" << verdictName(outcome.verdict) << ")\n";
+        out << "# " << dialogueCase.name << " (" << verdictName(outcome.verdict) << ")\n";
         if (outcome.status < 0) {
             // A run that was stopped gives an output that depends on when: no line for it.
-            std::cout << "# no gives line: the run did not end by itself\n";
+            out << "# no gives line: the run did not end by itself\n";
         } else {
-            std::cout << "gives " << options.givesMistake << " " << quotedText(outcome.output)
-                      << "\n";
+            out << "gives " << options.givesMistake << " " << quotedText(outcome.output) << "\n";
         }
     }
     return 0;
@@ -450,6 +504,11 @@ int main(int argc, char** argv)
                 throw UsageError("there is no file or folder " + submission);
             }
         }
+        std::error_code notFolder;
+        if (!options.outputDirectory.empty() &&
+            !fs::is_directory(options.outputDirectory, notFolder)) {
+            throw UsageError("there is no folder " + options.outputDirectory);
+        }
         isolation = isolationFor(options);
     } catch (const UsageError& error) {
         std::cerr << "run --check: " << error.what() << "\n";
@@ -461,16 +520,38 @@ int main(int argc, char** argv)
         std::cerr << "run --check: " << error.what() << "\n";
         return 2;
     }
+    // A report that cannot be written is said before anything is checked.
+    std::unique_ptr<ReportFile> file;
+    try {
+        if (!options.output.empty()) {
+            file = std::make_unique<ReportFile>(options.output);
+        }
+    } catch (const ReportFileError& error) {
+        std::cerr << "run --check: " << error.what() << "\n";
+        return reportLost;
+    }
+    std::ostream& report = file ? file->stream() : std::cout;
     // Whatever a worker leaves behind comes to this process, which stops it at the end.
     becomeSubreaper();
     catchStopSignals();
     int status = 1;
+    bool lost = false;
     try {
         // Every scratch folder of the check lies in this one, which only this process removes.
         ScratchFolder checkFolder("", 0711);
-        status = options.givesMistake.empty()
-                     ? Check(options, std::move(cases), isolation, checkFolder.path()).run()
-                     : writeGivesLines(options, cases, {isolation, checkFolder.path()});
+        if (options.givesMistake.empty()) {
+            Check check(options, std::move(cases), isolation, checkFolder.path(), report);
+            status = check.run();
+            lost = check.reportsLost;
+        } else {
+            status = writeGivesLines(options, cases, {isolation, checkFolder.path()}, report);
+        }
+        if (file) {
+            file->finish();
+        }
+    } catch (const ReportFileError& error) {
+        std::cerr << "run --check: " << error.what() << "\n";
+        lost = true;
     } catch (const std::exception& error) {
         std::cerr << "run --check: " << error.what() << "\n";
         stopEveryDescendant(-1);
@@ -479,5 +560,5 @@ int main(int argc, char** argv)
         std::cerr << "run --check: the report could not be written to standard output\n";
         return reportLost;
     }
-    return status;
+    return lost ? reportLost : status;
 }

@@ -145,6 +145,7 @@ std::string endMessage(const SubmissionResult& submission)
     field(fields, static_cast<long long>(submission.status));
     field(fields, submission.message);
     field(fields, submission.interrupted);
+    field(fields, static_cast<long long>(submission.buildSeconds * 1e6));
     for (const ExplainingMistake& mistake : submission.explainedBy) {
         field(fields, mistake.name);
         field(fields, mistake.hint);
@@ -191,12 +192,15 @@ std::optional<Message> takeMessage(std::string& buffer)
         outcome.promptHeldBack = flag(fields[19]);
         result.sameOutput = split(fields[20]);
         result.points = static_cast<int>(numberIn(fields[21], 0, 999));
-    } else if (fields.size() >= 4 && (fields.size() - 4) % 5 == 0 && fields[0] == "end") {
+    } else if (fields.size() >= 5 && (fields.size() - 5) % 5 == 0 && fields[0] == "end") {
         message.end.status = static_cast<SubmissionStatus>(
             numberIn(fields[1], 0, static_cast<long long>(SubmissionStatus::NotStarted)));
         message.end.message = fields[2];
         message.end.interrupted = flag(fields[3]);
-        for (std::size_t i = 4; i < fields.size(); i += 5) {
+        const long long buildMicroseconds = numberIn(fields[4], -1000000, 1LL << 62);
+        message.end.buildSeconds =
+            buildMicroseconds < 0 ? -1 : static_cast<double>(buildMicroseconds) / 1e6;
+        for (std::size_t i = 5; i < fields.size(); i += 5) {
             message.end.explainedBy.push_back({fields[i], fields[i + 1], flag(fields[i + 2]),
                                                split(fields[i + 3]), split(fields[i + 4])});
         }

@@ -12,7 +12,8 @@
 // as its length in decimal, a colon and its bytes, so any byte may stand in a field.
 
 std::string caseMessage(const CaseResult& result);
-// The end: the submission's status and message, and whether it was interrupted.
+// The end: the submission's status and message, whether it was interrupted, how long its build
+// took and the mistakes that explain its cases.
 std::string endMessage(const SubmissionResult& submission);
 
 // Takes the first whole message off the front of `buffer`: a case into `result` and true, or

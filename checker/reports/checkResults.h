@@ -65,8 +65,8 @@ enum class Part { Exercise, Suite, Whole };
 struct SubmissionResult {
     std::string submission; // as given on the command line
     SubmissionStatus status = SubmissionStatus::Passed;
-    std::string message; // the compiler's output, why it could not start, or what became of
-                         // the check (a check error); else empty
+    std::string message;      // the compiler's output, why it could not start, or what became of
+                              // the check (a check error); else empty
     double buildSeconds = -1; // how long its compile took; -1 when it was not compiled
     std::vector<CaseResult> cases;
     bool interrupted = false; // the check was stopped before its cases were all run

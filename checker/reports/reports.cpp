@@ -89,10 +89,12 @@ std::string jsonOrNull(const std::string& text)
     return text.empty() ? "null" : jsonString(text);
 }
 
-std::string jsonCount(const Count& count)
+std::string jsonCount(const Count& count, const Score& score)
 {
     return "{\"passed\": " + std::to_string(count.passed) +
-           ", \"total\": " + std::to_string(count.total) + "}";
+           ", \"total\": " + std::to_string(count.total) +
+           ", \"score\": " + std::to_string(score.score) +
+           ", \"max_score\": " + std::to_string(score.maxScore) + "}";
 }
 
 // A text for XML, in an attribute or between tags: characters that XML 1.0 cannot hold at
@@ -218,6 +220,11 @@ std::string countText(const Count& count)
     return std::to_string(count.passed) + " of " + std::to_string(count.total);
 }
 
+std::string scoreText(const Score& score)
+{
+    return std::to_string(score.score) + " of " + std::to_string(score.maxScore);
+}
+
 // Why a submission has no cases that count, as its report says it: "not built", "could not
 // start", "check error".
 std::string problemHeading(SubmissionStatus status)
@@ -336,6 +343,12 @@ bool hasProblem(const SubmissionResult& submission)
            submission.status == SubmissionStatus::CheckError;
 }
 
+// Whether a submission has a score: every one but those the check never began on.
+bool isScored(const SubmissionResult& submission)
+{
+    return submission.status != SubmissionStatus::NotChecked;
+}
+
 } // namespace
 
 std::string terminalText(const std::string& raw)
@@ -413,8 +426,10 @@ void writeCaseLines(std::ostream& out, const CaseResult& result,
     out << indented(text, "      ");
 }
 
-void writeSubmissionEndLines(std::ostream& out, const SubmissionResult& submission, bool all)
+void writeSubmissionEndLines(std::ostream& out, const CheckResult& check,
+                             const SubmissionResult& submission)
 {
+    const bool all = check.all;
     if (hasProblem(submission)) {
         const std::string& message = submission.message;
         const std::size_t lineBreak = message.find('\n');
@@ -435,7 +450,9 @@ void writeSubmissionEndLines(std::ostream& out, const SubmissionResult& submissi
         out << "exercise: " << countText(submission.exercise()) << " cases passed; "
             << (all ? "suite's choices: " + countText(submission.suite()) + " cases passed"
                     : std::string("suite's choices: not run (--all adds them)"))
-            << "\n";
+            << "; score: " << scoreText(check.scoreOf(submission, Part::Whole)) << " points\n";
+    } else {
+        out << "score: " << scoreText(check.scoreOf(submission, Part::Whole)) << " points\n";
     }
 }
 
@@ -449,23 +466,27 @@ void writeCaseText(std::ostream& terminal, const CaseResult& result,
     terminal << terminalText(out.str());
 }
 
-void writeSubmissionEndText(std::ostream& terminal, const SubmissionResult& submission, bool all)
+void writeSubmissionEndText(std::ostream& terminal, const CheckResult& check,
+                            const SubmissionResult& submission)
 {
     std::ostringstream out;
-    writeSubmissionEndLines(out, submission, all);
+    writeSubmissionEndLines(out, check, submission);
     terminal << terminalText(out.str());
 }
 
 void writeTableText(std::ostream& out, const CheckResult& check)
 {
-    std::vector<std::vector<std::string>> rows = {{"submission", "exercise", "suite", "status"}};
+    std::vector<std::vector<std::string>> rows = {
+        {"submission", "score", "exercise", "suite", "status"}};
     for (const SubmissionResult& submission : check.submissions) {
         const bool counts = submission.hasCounts();
         rows.push_back(
-            {terminalLine(submission.submission), counts ? countText(submission.exercise()) : "-",
+            {terminalLine(submission.submission),
+             isScored(submission) ? scoreText(check.scoreOf(submission, Part::Whole)) : "-",
+             counts ? countText(submission.exercise()) : "-",
              counts && check.all ? countText(submission.suite()) : "-", statusText(submission)});
     }
-    std::vector<std::size_t> widths(4, 0);
+    std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows) {
         for (std::size_t column = 0; column < row.size(); ++column) {
             widths[column] = std::max(widths[column], row[column].size());
@@ -483,6 +504,18 @@ void writeTableText(std::ostream& out, const CheckResult& check)
     }
 }
 
+namespace {
+
+// A submission's score or its maximum in JSON: null for one the check never began on.
+std::string jsonScore(const CheckResult& check, const SubmissionResult& submission,
+                      int Score::*which)
+{
+    return isScored(submission) ? std::to_string(check.scoreOf(submission, Part::Whole).*which)
+                                : "null";
+}
+
+} // namespace
+
 void writeJson(std::ostream& out, const CheckResult& check)
 {
     out << "{\n  \"version\": 1,\n  \"exercise\": " << jsonString(check.exercise)
@@ -495,10 +528,18 @@ void writeJson(std::ostream& out, const CheckResult& check)
             << "    {\n      \"submission\": " << jsonString(submission.submission)
             << ",\n      \"status\": " << jsonString(statusName(submission.status))
             << ",\n      \"message\": " << jsonOrNull(submission.message)
+            << ",\n      \"score\": " << jsonScore(check, submission, &Score::score)
+            << ",\n      \"max_score\": " << jsonScore(check, submission, &Score::maxScore)
+            << ",\n      \"build_seconds\": "
+            << (submission.buildSeconds >= 0 ? secondsText(submission.buildSeconds) : "null")
             << ",\n      \"exercise\": "
-            << (submission.hasCounts() ? jsonCount(submission.exercise()) : "null")
+            << (submission.hasCounts()
+                    ? jsonCount(submission.exercise(), check.scoreOf(submission, Part::Exercise))
+                    : "null")
             << ",\n      \"suite\": "
-            << (submission.hasCounts() && check.all ? jsonCount(submission.suite()) : "null")
+            << (submission.hasCounts() && check.all
+                    ? jsonCount(submission.suite(), check.scoreOf(submission, Part::Suite))
+                    : "null")
             << ",\n      \"mistake\": " << jsonOrNull(submissionMistake(submission).name)
             << ",\n      \"hint\": " << jsonOrNull(submissionMistake(submission).hint)
             << ",\n      \"same_outputs\": " << jsonNames(alsoExplaining(submission))
@@ -510,6 +551,7 @@ void writeJson(std::ostream& out, const CheckResult& check)
             out << caseSeparator << "        {\"name\": " << jsonString(result.name)
                 << ", \"kind\": " << (result.exercise ? "\"exercise\"" : "\"suite\"")
                 << ", \"verdict\": " << jsonString(verdictName(outcome.verdict))
+                << ", \"score\": " << result.score() << ", \"max_score\": " << result.points
                 << ", \"message\": " << jsonOrNull(outcome.problem)
                 << ", \"mistake\": " << jsonOrNull(result.mistake)
                 << ", \"hint\": " << jsonOrNull(result.hint)
@@ -529,55 +571,171 @@ void writeJson(std::ostream& out, const CheckResult& check)
     out << (check.submissions.empty() ? "]" : "\n  ]") << "\n}\n";
 }
 
+namespace {
+
+// A submission's totals as JUnit counts them, over its test cases: the build or start, the
+// check's own, and each case.
+struct JunitTotals {
+    std::size_t tests = 0;
+    int failures = 0;
+    int errors = 0;
+    int skipped = 0;
+    double seconds = 0;
+
+    void add(const JunitTotals& other)
+    {
+        tests += other.tests;
+        failures += other.failures;
+        errors += other.errors;
+        skipped += other.skipped;
+        seconds += other.seconds;
+    }
+};
+
+// Whether a submission's build is a test case of its own: it was compiled, or was to be.
+bool hasBuildCase(const SubmissionResult& submission)
+{
+    return submission.buildSeconds >= 0 || submission.status == SubmissionStatus::NotBuilt;
+}
+
+// The test case that says why a submission has no cases that count, or nothing.
+std::string problemCaseName(SubmissionStatus status)
+{
+    switch (status) {
+    case SubmissionStatus::NotBuilt:
+        return "build";
+    case SubmissionStatus::NotStarted:
+        return "start";
+    case SubmissionStatus::CheckError:
+    case SubmissionStatus::NotChecked:
+        return "check";
+    default:
+        return "";
+    }
+}
+
+JunitTotals junitTotals(const SubmissionResult& submission)
+{
+    JunitTotals totals;
+    totals.seconds = std::max(submission.buildSeconds, 0.0);
+    const bool buildPassed =
+        hasBuildCase(submission) && submission.status != SubmissionStatus::NotBuilt;
+    totals.tests = submission.cases.size() + (buildPassed ? 1 : 0) +
+                   (problemCaseName(submission.status).empty() ? 0 : 1);
+    totals.errors = hasProblem(submission) ? 1 : 0;
+    totals.skipped = submission.status == SubmissionStatus::NotChecked ? 1 : 0;
+    for (const CaseResult& result : submission.cases) {
+        const Verdict verdict = result.outcome.verdict;
+        totals.errors += verdict == Verdict::CheckError ? 1 : 0;
+        totals.failures += result.outcome.passed() || verdict == Verdict::CheckError ? 0 : 1;
+        totals.seconds += result.outcome.seconds;
+    }
+    return totals;
+}
+
+std::string junitCounts(const JunitTotals& totals)
+{
+    return "tests=\"" + std::to_string(totals.tests) + "\" failures=\"" +
+           std::to_string(totals.failures) + "\" errors=\"" + std::to_string(totals.errors) +
+           "\" skipped=\"" + std::to_string(totals.skipped) + "\" time=\"" +
+           secondsText(totals.seconds) + "\"";
+}
+
+std::string junitProperty(const std::string& name, int value)
+{
+    return "<property name=\"" + name + "\" value=\"" + std::to_string(value) + "\"/>";
+}
+
+// A submission's score, and each part's, as properties of its test suite.
+void writeJunitScores(std::ostream& out, const CheckResult& check,
+                      const SubmissionResult& submission)
+{
+    if (!isScored(submission)) {
+        return;
+    }
+    out << "    <properties>\n";
+    const auto write = [&](const std::string& prefix, Part part) {
+        const Score score = check.scoreOf(submission, part);
+        out << "      " << junitProperty(prefix + "score", score.score) << "\n      "
+            << junitProperty(prefix + "max_score", score.maxScore) << "\n";
+    };
+    write("", Part::Whole);
+    if (submission.hasCounts()) {
+        write("exercise_", Part::Exercise);
+    }
+    if (submission.hasCounts() && check.all) {
+        write("suite_", Part::Suite);
+    }
+    out << "    </properties>\n";
+}
+
+// The test cases that stand for the submission as a whole: its build (with its time), why it
+// did not build or start, a check error, or a check never begun.
+void writeJunitSubmissionCases(std::ostream& out, const SubmissionResult& submission,
+                               const std::string& className)
+{
+    const std::string problem = problemCaseName(submission.status);
+    if (hasBuildCase(submission) && problem != "build") {
+        out << "    <testcase classname=\"" << className << "\" name=\"build\" time=\""
+            << secondsText(submission.buildSeconds) << "\"/>\n";
+    }
+    if (problem.empty()) {
+        return;
+    }
+    const std::string seconds =
+        problem == "build" ? secondsText(std::max(submission.buildSeconds, 0.0)) : "0";
+    out << "    <testcase classname=\"" << className << "\" name=\"" << problem << "\" time=\""
+        << seconds << "\">\n";
+    if (submission.status == SubmissionStatus::NotChecked) {
+        out << "      <skipped message=\"not checked: the check was stopped first\"/>\n";
+    } else {
+        out << "      <error message=\"" << problemHeading(submission.status) << "\" type=\""
+            << statusName(submission.status) << "\">" << xmlText(submission.message, false)
+            << "</error>\n";
+    }
+    out << "    </testcase>\n";
+}
+
+void writeJunitCase(std::ostream& out, const CaseResult& result, const std::string& className)
+{
+    const CaseOutcome& outcome = result.outcome;
+    out << "    <testcase classname=\"" << className << "\" name=\"" << xmlText(result.name, true)
+        << "\" time=\"" << secondsText(outcome.seconds) << "\">\n      <properties>"
+        << junitProperty("score", result.score()) << junitProperty("max_score", result.points)
+        << "</properties>\n";
+    if (!outcome.passed()) {
+        // A case the check itself failed on is an error of the check, not of the submission.
+        const std::string element = outcome.verdict == Verdict::CheckError ? "error" : "failure";
+        const std::string likely = result.mistake.empty() ? "" : "; " + likelyMistake(result);
+        out << "      <" << element << " message=\""
+            << xmlText(verdictText(outcome.verdict) + ": " + outcome.problem + likely, true)
+            << "\" type=\"" << verdictName(outcome.verdict) << "\">"
+            << xmlText(failureText(result) + (likely.empty() ? "" : likely.substr(2) + "\n"), false)
+            << "</" << element << ">\n";
+    }
+    out << "    </testcase>\n";
+}
+
+} // namespace
+
 void writeJunit(std::ostream& out, const CheckResult& check)
 {
-    const std::string className = xmlText(check.exercise, true);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<testsuites name=\"" << className << "\">\n";
+    JunitTotals all;
     for (const SubmissionResult& submission : check.submissions) {
-        int failures = 0;
-        double seconds = 0;
+        all.add(junitTotals(submission));
+    }
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<testsuites name=\"" << xmlText(check.exercise, true) << "\" " << junitCounts(all)
+        << ">\n";
+    for (const SubmissionResult& submission : check.submissions) {
+        // Each submission a class of its own, so that views grouping by class keep them apart.
+        const std::string className = xmlText(check.exercise + "." + submission.submission, true);
+        out << "  <testsuite name=\"" << xmlText(submission.submission, true) << "\" "
+            << junitCounts(junitTotals(submission)) << ">\n";
+        writeJunitScores(out, check, submission);
+        writeJunitSubmissionCases(out, submission, className);
         for (const CaseResult& result : submission.cases) {
-            failures += result.outcome.passed() ? 0 : 1;
-            seconds += result.outcome.seconds;
-        }
-        const int errors = hasProblem(submission) ? 1 : 0;
-        const int skipped = submission.status == SubmissionStatus::NotChecked ? 1 : 0;
-        out << "  <testsuite name=\"" << xmlText(submission.submission, true) << "\" tests=\""
-            << submission.cases.size() + static_cast<std::size_t>(errors + skipped)
-            << "\" failures=\"" << failures << "\" errors=\"" << errors << "\" skipped=\""
-            << skipped << "\" time=\"" << secondsText(seconds) << "\">\n";
-        if (skipped != 0) {
-            out << "    <testcase classname=\"" << className
-                << "\" name=\"check\" time=\"0\">\n      <skipped message=\"not checked: the "
-                   "check was stopped first\"/>\n    </testcase>\n";
-        }
-        if (hasProblem(submission)) {
-            const std::string heading = problemHeading(submission.status);
-            out << "    <testcase classname=\"" << className << "\" name=\""
-                << (submission.status == SubmissionStatus::NotBuilt     ? "build"
-                    : submission.status == SubmissionStatus::CheckError ? "check"
-                                                                        : "start")
-                << "\" time=\"0\">\n      <error message=\"" << heading << "\" type=\""
-                << statusName(submission.status) << "\">" << xmlText(submission.message, false)
-                << "</error>\n    </testcase>\n";
-        }
-        for (const CaseResult& result : submission.cases) {
-            const CaseOutcome& outcome = result.outcome;
-            out << "    <testcase classname=\"" << className << "\" name=\""
-                << xmlText(result.name, true) << "\" time=\"" << secondsText(outcome.seconds)
-                << "\"";
-            if (outcome.passed()) {
-                out << "/>\n";
-                continue;
-            }
-            const std::string likely = result.mistake.empty() ? "" : "; " + likelyMistake(result);
-            out << ">\n      <failure message=\""
-                << xmlText(verdictText(outcome.verdict) + ": " + outcome.problem + likely, true)
-                << "\" type=\"" << verdictName(outcome.verdict) << "\">"
-                << xmlText(failureText(result) + (likely.empty() ? "" : likely.substr(2) + "\n"),
-                           false)
-                << "</failure>\n    </testcase>\n";
+            writeJunitCase(out, result, className);
         }
         out << "  </testsuite>\n";
     }
@@ -587,16 +745,110 @@ void writeJunit(std::ostream& out, const CheckResult& check)
 void writeCsv(std::ostream& out, const CheckResult& check)
 {
     // Lines end with CR LF, as RFC 4180 has them.
-    out << "submission,status,exercise_passed,exercise_total,suite_passed,suite_total\r\n";
+    out << "submission,status,exercise_passed,exercise_total,suite_passed,suite_total,score,"
+           "max_score,exercise_score,exercise_max_score,suite_score,suite_max_score\r\n";
     for (const SubmissionResult& submission : check.submissions) {
         const Count exercise = submission.exercise();
         const Count suite = submission.suite();
         const bool counts = submission.hasCounts();
         const bool suiteCounts = counts && check.all;
-        out << csvField(submission.submission) << "," << statusName(submission.status) << ","
-            << (counts ? std::to_string(exercise.passed) : "") << ","
-            << (counts ? std::to_string(exercise.total) : "") << ","
-            << (suiteCounts ? std::to_string(suite.passed) : "") << ","
-            << (suiteCounts ? std::to_string(suite.total) : "") << "\r\n";
+        const Score whole = check.scoreOf(submission, Part::Whole);
+        const Score exerciseScore = check.scoreOf(submission, Part::Exercise);
+        const Score suiteScore = check.scoreOf(submission, Part::Suite);
+        const auto cell = [](bool shown, int value) {
+            std::string text = ",";
+            if (shown) {
+                text += std::to_string(value);
+            }
+            return text;
+        };
+        out << csvField(submission.submission) << "," << statusName(submission.status)
+            << cell(counts, exercise.passed) << cell(counts, exercise.total)
+            << cell(suiteCounts, suite.passed) << cell(suiteCounts, suite.total)
+            << cell(isScored(submission), whole.score) << cell(isScored(submission), whole.maxScore)
+            << cell(counts, exerciseScore.score) << cell(counts, exerciseScore.maxScore)
+            << cell(suiteCounts, suiteScore.score) << cell(suiteCounts, suiteScore.maxScore)
+            << "\r\n";
     }
+}
+
+namespace {
+
+// A case's report as the text report has it, its mistake of form said in full.
+std::string caseText(const CaseResult& result)
+{
+    std::ostringstream text;
+    std::set<std::string> mistakesShown;
+    writeCaseText(text, result, mistakesShown);
+    return text.str();
+}
+
+// What ends a submission's section of the text report, or why it has none.
+std::string submissionEndText(const CheckResult& check, const SubmissionResult& submission)
+{
+    std::ostringstream text;
+    writeSubmissionEndText(text, check, submission);
+    return text.str();
+}
+
+double totalSeconds(const SubmissionResult& submission)
+{
+    double seconds = std::max(submission.buildSeconds, 0.0);
+    for (const CaseResult& result : submission.cases) {
+        seconds += result.outcome.seconds;
+    }
+    return seconds;
+}
+
+} // namespace
+
+void writeGradescope(std::ostream& out, const CheckResult& check,
+                     const SubmissionResult& submission, const std::string& suiteVisibility)
+{
+    out << "{\n  \"score\": " << check.scoreOf(submission, Part::Whole).score
+        << ",\n  \"execution_time\": " << secondsText(totalSeconds(submission))
+        << ",\n  \"output\": " << jsonString(submissionEndText(check, submission))
+        << ",\n  \"output_format\": \"text\",\n  \"visibility\": \"visible\",\n  \"tests\": [";
+    const char* separator = "\n";
+    for (const CaseResult& result : submission.cases) {
+        out << separator << "    {\"name\": " << jsonString(result.name)
+            << ", \"score\": " << result.score() << ", \"max_score\": " << result.points
+            << ", \"status\": \"" << (result.outcome.passed() ? "passed" : "failed")
+            << "\", \"visibility\": " << jsonString(result.exercise ? "visible" : suiteVisibility)
+            << ", \"output\": " << jsonString(caseText(result)) << "}";
+        separator = ",\n";
+    }
+    out << (submission.cases.empty() ? "]" : "\n  ]") << "\n}\n";
+}
+
+void writeClassroom(std::ostream& out, const CheckResult& check, const SubmissionResult& submission)
+{
+    const bool whole = submission.status == SubmissionStatus::Passed ||
+                       submission.status == SubmissionStatus::Failed;
+    out << "{\n  \"version\": 1,\n  \"status\": \""
+        << (submission.status == SubmissionStatus::Passed ? "pass"
+            : whole                                       ? "fail"
+                                                          : "error")
+        << "\",\n  \"max_score\": " << check.scoreOf(submission, Part::Whole).maxScore
+        << ",\n  \"tests\": [";
+    const char* separator = "\n";
+    if (const std::string problem = problemCaseName(submission.status); !problem.empty()) {
+        // Why no case counts, as a test of its own, so that the grading log says it.
+        out << separator << "    {\"name\": \"" << problem
+            << "\", \"status\": \"error\", \"score\": 0, \"message\": "
+            << jsonString(submissionEndText(check, submission)) << "}";
+        separator = ",\n";
+    }
+    for (const CaseResult& result : submission.cases) {
+        const Verdict verdict = result.outcome.verdict;
+        out << separator << "    {\"name\": " << jsonString(result.name) << ", \"status\": \""
+            << (result.outcome.passed()          ? "pass"
+                : verdict == Verdict::CheckError ? "error"
+                                                 : "fail")
+            << "\", \"score\": " << result.score()
+            << ", \"message\": " << jsonString(caseText(result))
+            << ", \"test_code\": " << jsonString(quotedText(result.input)) << "}";
+        separator = ",\n";
+    }
+    out << (separator[0] == '\n' ? "]" : "\n  ]") << "\n}\n";
 }

@@ -16,15 +16,27 @@
 // A mistake of form is said once in a submission's section: `mistakesShown` holds those said.
 void writeCaseText(std::ostream& out, const CaseResult& result,
                    std::set<std::string>& mistakesShown);
-// What ends a submission's section: why it was not built or could not start, if so, and the
-// count of cases passed.
-void writeSubmissionEndText(std::ostream& out, const SubmissionResult& submission, bool all);
+// What ends a submission's section: why it was not built or could not start, if so, the count
+// of cases passed and the score.
+void writeSubmissionEndText(std::ostream& out, const CheckResult& check,
+                            const SubmissionResult& submission);
 // The table of every submission, after their sections.
 void writeTableText(std::ostream& out, const CheckResult& check);
 
 void writeJson(std::ostream& out, const CheckResult& check);
 void writeJunit(std::ostream& out, const CheckResult& check);
 void writeCsv(std::ostream& out, const CheckResult& check);
+
+// The results of one submission as graders read them. Gradescope's results.json: the score, a
+// test per case with its points and its text report as output, the suite's cases shown to the
+// student as `suiteVisibility` says (hidden, after_due_date, after_published or visible).
+void writeGradescope(std::ostream& out, const CheckResult& check,
+                     const SubmissionResult& submission, const std::string& suiteVisibility);
+// GitHub Classroom's autograding result, for its grading reporter: pass when every case passed,
+// fail when one failed, error when the submission was not built, could not start or was not
+// checked (then one test, named build, start or check, says why); a test per case with its score.
+void writeClassroom(std::ostream& out, const CheckResult& check,
+                    const SubmissionResult& submission);
 
 // A text as valid UTF-8: each byte that does not belong to a valid sequence becomes U+FFFD.
 std::string validUtf8(const std::string& text);

@@ -117,7 +117,7 @@ x could not start:
 EOF
 
 # A report that cannot be written: one line on standard error and status 3, in every format.
-for format in text csv json junit; do
+for format in text csv json junit gradescope classroom; do
     "${suitecheck[@]}" ${options[@]+"${options[@]}"} --format "$format" --case Zero powerbill \
         "$rightProgram" >/dev/full 2>"$scratch/report"
     expect_status "a $format report to a full disk" 3 $?

@@ -238,9 +238,11 @@ std::string nameOf(const testing::TestParamInfo<Param>& param)
 }
 
 const std::string summaryNonePassed =
-    "exercise: 0 of 3 cases passed; suite's choices: not run (--all adds them)";
+    "exercise: 0 of 3 cases passed; suite's choices: not run (--all adds them); "
+    "score: 0 of 3 points";
 const std::string summaryAllPassed =
-    "exercise: 3 of 3 cases passed; suite's choices: not run (--all adds them)";
+    "exercise: 3 of 3 cases passed; suite's choices: not run (--all adds them); "
+    "score: 3 of 3 points";
 
 const Hostile hostiles[] = {
     {"EndlessOutput",
@@ -260,7 +262,8 @@ const Hostile hostiles[] = {
      {},
      1,
      {"pass  One", "FAIL  Two: wrong output", "pass  Three",
-      "exercise: 2 of 3 cases passed; suite's choices: not run (--all adds them)"},
+      "exercise: 2 of 3 cases passed; suite's choices: not run (--all adds them); "
+      "score: 2 of 3 points"},
      10},
     {"FloodOnStandardError",
      built("floodOnStandardError"),
@@ -376,7 +379,8 @@ const Hostile hostiles[] = {
      {"pass  One", "pass  Two", "FAIL  Three: wrong output",
       "      the prompt \"Nhap so: \" was written but not flushed: the program waited for its "
       "answer without showing it, and it came out only once the input was closed",
-      "exercise: 2 of 3 cases passed; suite's choices: not run (--all adds them)"},
+      "exercise: 2 of 3 cases passed; suite's choices: not run (--all adds them); "
+      "score: 2 of 3 points"},
      10},
 };
 
@@ -478,7 +482,7 @@ TEST_P(StoppedCheck, WritesWhatItHasAndLeavesNothingRunning)
     EXPECT_EQ(stopped.status, 128 + stop.number) << stopped.report;
     EXPECT_TRUE(holdsInOrder(stopped.report, {"stopped before its cases were all run",
                                               "exercise: 0 of 0 cases passed; suite's choices: "
-                                              "not run (--all adds them)",
+                                              "not run (--all adds them); score: 0 of 3 points",
                                               "not checked: the check was stopped first",
                                               "stopped by " + stop.said}))
         << stopped.report;

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Tests of grading a class with the check: submissions in C++, C and Python, a folder, a source
 that does not compile, a file that cannot start and a program that writes bytes no report can
-hold as they are. Every report format is read back with a real parser.
+hold as they are. Every report format is read back with a real parser, and the fields of the
+graders' formats (Gradescope's results.json, GitHub Classroom's reporter result, JUnit's
+totals) are checked against those their documentation lists. The cases carry points (Small
+and Zero 1 by default, TwoRefusedInARow 3, AnswerAfterPrompt 2, the suite's EndOfInput 2).
 
     gradeClassTest.py SUITECHECK SOURCE_DIR SCRATCH_DIR
 """
@@ -11,7 +14,9 @@ import json
 import os
 import shutil
 import subprocess
+import signal
 import sys
+import time
 import xml.etree.ElementTree as ElementTree
 
 suitecheck, root, scratch = sys.argv[1:4]
@@ -165,8 +170,18 @@ if report:
                submission["status"])
     by_name = {s["submission"]: s for s in report["submissions"]}
     anna = by_name["anna.cpp"]
-    expect("json: counts", anna["exercise"] == {"passed": 4, "total": 4}
-           and anna["suite"] == {"passed": 1, "total": 1}, anna)
+    expect("json: counts and scores",
+           anna["exercise"] == {"passed": 4, "total": 4, "score": 7, "max_score": 7}
+           and anna["suite"] == {"passed": 1, "total": 1, "score": 2, "max_score": 2}, anna)
+    giang_json = by_name["giang.py"]
+    expect("json: a score is the points of the cases passed, of all the points",
+           (giang_json["score"], giang_json["max_score"]) == (3, 9)
+           and [(c["score"], c["max_score"]) for c in giang_json["cases"]]
+           == [(0, 1), (1, 1), (0, 3), (0, 2), (2, 2)], giang_json)
+    expect("json: a submission not built scores 0 of all the points",
+           (by_name["em.cpp"]["score"], by_name["em.cpp"]["max_score"]) == (0, 9))
+    expect("json: the build's time, null where nothing was built",
+           (anna["build_seconds"] or 0) > 0 and giang_json["build_seconds"] is None)
     expect("json: no message for a built submission", anna["message"] is None)
     first = anna["cases"][0]
     expect("json: fields of a case",
@@ -207,9 +222,35 @@ if tree is not None:
            [s.get("name") for s in suites])
     by_name = {s.get("name"): s for s in suites}
     anna_cases = by_name["anna.cpp"].findall("testcase")
-    expect("junit: a testcase per case", [c.get("name") for c in anna_cases]
-           == ["Small", "Zero", "TwoRefusedInARow", "AnswerAfterPrompt", "EndOfInput"])
-    expect("junit: the exercise as classname", anna_cases[0].get("classname") == cases)
+    expect("junit: the build, then a testcase per case", [c.get("name") for c in anna_cases]
+           == ["build", "Small", "Zero", "TwoRefusedInARow", "AnswerAfterPrompt", "EndOfInput"])
+    expect("junit: the build's time", float(anna_cases[0].get("time")) > 0)
+    expect("junit: no build for a script", by_name["chi.py"].find("testcase").get("name")
+           == "Small")
+    expect("junit: a class per submission, EXERCISE.SUBMISSION",
+           all(c.get("classname") == cases + "." + s.get("name")
+               for s in suites for c in s.findall("testcase")))
+    # Totals as JUnit's consumers read them: on every testsuite and on the root, the root's the
+    # sum of its testsuites', each testsuite's its test cases'.
+    totals = ["tests", "failures", "errors", "skipped"]
+    for suite in suites:
+        found = suite.findall("testcase")
+        counted = {"tests": len(found), "failures": len(suite.findall("testcase/failure")),
+                   "errors": len(suite.findall("testcase/error")),
+                   "skipped": len(suite.findall("testcase/skipped"))}
+        expect("junit: the totals of " + suite.get("name"),
+               all(int(suite.get(t)) == counted[t] for t in totals)
+               and abs(float(suite.get("time")) - sum(float(c.get("time")) for c in found))
+               < 0.01, (dict(suite.attrib), counted))
+    expect("junit: the root's totals", all(int(tree.get(t)) == sum(int(s.get(t)) for s in suites)
+                                           for t in totals)
+           and abs(float(tree.get("time")) - sum(float(s.get("time")) for s in suites)) < 0.01,
+           tree.attrib)
+    scores = {p.get("name"): p.get("value")
+              for p in by_name["giang.py"].findall("properties/property")}
+    expect("junit: the scores as properties", scores == {
+        "score": "3", "max_score": "9", "exercise_score": "1", "exercise_max_score": "7",
+        "suite_score": "2", "suite_max_score": "2"}, scores)
     expect("junit: a time on each case", all(float(c.get("time")) >= 0 for c in anna_cases))
     failure = by_name["giang.py"].find("testcase/failure")
     expect("junit: a failure with its message and report", failure is not None
@@ -226,13 +267,18 @@ if tree is not None:
 status, out, _ = check("--all", "--format", "csv", cases, *order)
 rows = list(csv.reader(io.StringIO(out.decode("utf-8"), newline="")))
 expect("csv: the header", rows[0] == ["submission", "status", "exercise_passed",
-                                     "exercise_total", "suite_passed", "suite_total"], rows[0])
+                                     "exercise_total", "suite_passed", "suite_total", "score",
+                                     "max_score", "exercise_score", "exercise_max_score",
+                                     "suite_score", "suite_max_score"], rows[0])
 expect("csv: a row per submission, in order", [r[0] for r in rows[1:]] == order, rows)
-expect("csv: the counts", rows[1] == ["anna.cpp", "passed", "4", "4", "1", "1"], rows[1])
+expect("csv: the counts and scores",
+       rows[1] == ["anna.cpp", "passed", "4", "4", "1", "1", "9", "9", "7", "7", "2", "2"]
+       and rows[6] == ["giang.py", "failed", "1", "4", "1", "1", "3", "9", "1", "7", "2", "2"]
+       and rows[5] == ["em.cpp", "not-built", "", "", "", "", "0", "9", "", "", "", ""], rows)
 expect("csv: lines end with CR LF", out.count(b"\r\n") == len(order) + 1)
 status, out, _ = check("--format", "csv", cases, "anna.cpp")
 expect("csv: no suite counts without --all",
-       out.decode().splitlines()[1] == "anna.cpp,passed,4,4,,", out)
+       out.decode().splitlines()[1] == "anna.cpp,passed,4,4,,,7,7,7,7,,", out)
 
 # Text: a section per submission, in order, then the table.
 status, out, _ = check("--all", cases, *order)
@@ -240,12 +286,141 @@ text = out.decode("utf-8", errors="replace")
 headers = [line[3:] for line in text.splitlines() if line.startswith("== ")]
 expect("text: a section per submission, in order", headers == order, headers)
 table = text[text.rindex("\nsubmission "):].splitlines()[2:]
+table = table[:table.index("")]  # the class's summary follows
 expect("text: a table row per submission", [row.split("  ")[0] for row in table] == order, table)
-expect("text: the table's counts and status", table[0].split() == ["anna.cpp", "4", "of", "4",
-                                                                   "1", "of", "1", "passed"],
+expect("text: the table's score, counts and status",
+       table[0].split() == ["anna.cpp", "9", "of", "9", "4", "of", "4", "1", "of", "1", "passed"],
        table[0])
+expect("text: the score ends each submission's counts",
+       "cases passed; score: 3 of 9 points\n" in text and "\nscore: 0 of 9 points\n" in text)
+summary = text[text.index("\nclass: "):].splitlines()
+expect("text: the class's summary after the table",
+       summary[1] == "class: 7 of 9 submissions ran their cases"
+       and ["TwoRefusedInARow", "5", "of", "7"] in [line.split() for line in summary], summary)
 expect("text: a submission that does not compile shows the compiler's lines",
        "not built:\n" in text and "oops" in text)
+
+# Gradescope's results.json and GitHub Classroom's reporter result, each for one submission:
+# the fields their documentation lists, and only those (Gradescope's output_format besides).
+GRADESCOPE = {"score", "execution_time", "output", "output_format", "visibility", "tests"}
+GRADESCOPE_TEST = {"name", "score", "max_score", "status", "output", "visibility"}
+GRADESCOPE_VISIBILITIES = {"hidden", "after_due_date", "after_published", "visible"}
+CLASSROOM = {"version", "status", "max_score", "tests"}
+CLASSROOM_TEST = {"name", "status", "message", "score"}
+CLASSROOM_TEST_OPTIONAL = {"test_code", "filename", "line_no"}
+
+
+def well_formed(what, result, fields, test_fields, optional=frozenset()):
+    """Whether a grader's result has exactly the fields it documents, in each test too."""
+    expect(what + ": its fields", set(result) == fields, sorted(result))
+    for test in result.get("tests", []):
+        expect(what + ": the fields of test " + str(test.get("name")),
+               test_fields <= set(test) <= test_fields | optional, sorted(test))
+
+
+def grader_result(*arguments):
+    status, out, err = check("--all", *arguments)
+    try:
+        return status, json.loads(out.decode("utf-8"))
+    except ValueError as error:
+        expect("%s: the result parses" % (arguments,), False, (error, out, err))
+        return status, {}
+
+
+_, result = grader_result("--format", "gradescope", cases, "giang.py")
+well_formed("gradescope", result, GRADESCOPE, GRADESCOPE_TEST)
+expect("gradescope: the score", result.get("score") == 3, result)
+expect("gradescope: a test per case, with its points", [
+    (t["name"], t["score"], t["max_score"], t["status"]) for t in result.get("tests", [])] == [
+    ("Small", 0, 1, "failed"), ("Zero", 1, 1, "passed"), ("TwoRefusedInARow", 0, 3, "failed"),
+    ("AnswerAfterPrompt", 0, 2, "failed"), ("EndOfInput", 2, 2, "passed")], result)
+expect("gradescope: each test's output is its case's report",
+       "first difference at byte 18" in result["tests"][0]["output"], result["tests"][0])
+expect("gradescope: the exercise's cases visible, the suite's after publishing",
+       [t["visibility"] for t in result["tests"]] == ["visible"] * 4 + ["after_published"]
+       and result["visibility"] in GRADESCOPE_VISIBILITIES, result)
+for visibility in sorted(GRADESCOPE_VISIBILITIES):
+    _, chosen = grader_result("--format", "gradescope", "--suite-visibility", visibility, cases,
+                              "giang.py")
+    expect("gradescope: the suite's cases " + visibility,
+           [t["visibility"] for t in chosen["tests"]] == ["visible"] * 4 + [visibility], chosen)
+for submission, why in [("em.cpp", "oops"), ("hoa.sh", "chmod +x")]:
+    _, result = grader_result("--format", "gradescope", cases, submission)
+    well_formed("gradescope of " + submission, result, GRADESCOPE, GRADESCOPE_TEST)
+    expect("gradescope: %s scores 0, and says why" % submission,
+           result["score"] == 0 and why in result["output"] and result["tests"] == [], result)
+
+for submission, status, tests in [
+        ("anna.cpp", "pass", [("Small", "pass", 1), ("Zero", "pass", 1),
+                              ("TwoRefusedInARow", "pass", 3), ("AnswerAfterPrompt", "pass", 2),
+                              ("EndOfInput", "pass", 2)]),
+        ("giang.py", "fail", [("Small", "fail", 0), ("Zero", "pass", 1),
+                              ("TwoRefusedInARow", "fail", 0), ("AnswerAfterPrompt", "fail", 0),
+                              ("EndOfInput", "pass", 2)]),
+        ("em.cpp", "error", [("build", "error", 0)]),
+        ("hoa.sh", "error", [("start", "error", 0)])]:
+    _, result = grader_result("--format", "classroom", cases, submission)
+    well_formed("classroom of " + submission, result, CLASSROOM, CLASSROOM_TEST,
+                CLASSROOM_TEST_OPTIONAL)
+    expect("classroom: %s is %s, of 9 points" % (submission, status),
+           (result.get("version"), result.get("status"), result.get("max_score"))
+           == (1, status, 9), result)
+    expect("classroom: the tests of " + submission,
+           [(t["name"], t["status"], t["score"]) for t in result.get("tests", [])] == tests,
+           result)
+    expect("classroom: a message for each test of " + submission,
+           all(isinstance(t["message"], str) and t["message"] for t in result.get("tests", [])))
+
+# Several submissions in a format of one: a usage error, or with --output-dir a file each, named
+# after its place and its name, whatever bytes the name holds.
+for format in ["gradescope", "classroom"]:
+    status, out, err = check("--format", format, cases, "anna.cpp", "chi.py")
+    expect(format + ": several submissions without --output-dir are a usage error",
+           status == 2 and b"--output-dir" in err and out == b"", (status, err))
+reports = os.path.join(scratch, "reports")
+os.makedirs(reports)
+os.makedirs(os.path.join(reports, "2-em.cpp.json"))  # in the way of the second's report
+given = ["anna.cpp", "em.cpp", 'lan, "the second".py', "../class/chi.py"]
+status, out, err = check("--format", "gradescope", "--output-dir", reports, cases, *given)
+expect("--output-dir: status 3 when a report could not be written, said in one line",
+       status == 3 and out == b"" and err.decode().count("\n") == 1 and b"2-em.cpp.json" in err,
+       (status, out, err))
+written = sorted(os.listdir(reports))
+expect("--output-dir: the others written, named after place and name, nothing else left",
+       written == ["1-anna.cpp.json", "2-em.cpp.json", "3-lan___the_second_.py.json",
+                   "4-.._class_chi.py.json"], written)
+with open(os.path.join(reports, "4-.._class_chi.py.json"), encoding="utf-8") as file:
+    expect("--output-dir: each file the submission's report", json.load(file)["score"] == 7)
+
+# --output: the report is written whole to the file or not at all; what stood there stays until
+# the new report is complete.
+target = os.path.join(scratch, "report.txt")
+status, out, _ = check("--format", "csv", "--output", target, cases, "anna.cpp", "chi.py")
+_, on_standard_output, _ = check("--format", "csv", cases, "anna.cpp", "chi.py")
+with open(target, "rb") as file:
+    expect("--output: the report in the file, none on standard output",
+           status == 0 and out == b"" and file.read() == on_standard_output, status)
+with open(target, "w", encoding="utf-8") as file:
+    file.write("the report before\n")
+never_answers = os.path.join(group, "never.py")
+write(never_answers, "import time\nwhile True:\n    time.sleep(0.01)\n")
+check_run = subprocess.Popen([suitecheck, "--suite", root, "--output", target, "--idle-limit", "0",
+                              cases, "never.py"], cwd=group, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             start_new_session=True)
+time.sleep(1.5)
+os.killpg(check_run.pid, signal.SIGKILL)
+check_run.wait()
+with open(target, encoding="utf-8") as file:
+    expect("--output: a check killed in the middle leaves the report before as it was",
+           file.read() == "the report before\n")
+for what, path in [("a folder that does not exist", os.path.join(scratch, "none", "r.json")),
+                   ("a folder", scratch), ("a device", "/dev/null")]:
+    began = time.monotonic()
+    status, out, err = check("--format", "json", "--output", path, cases, "anna.cpp")
+    expect("--output to %s: status 3 at once, in one line" % what,
+           status == 3 and out == b"" and err.decode().count("\n") == 1
+           and time.monotonic() - began < 5, (status, err))
 
 # The jobs do not change the report.
 _, one_job, _ = check("--jobs", "1", "--format", "csv", cases, *order)
