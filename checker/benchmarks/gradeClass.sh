@@ -66,8 +66,10 @@ checkBuilt() {
 }
 cases=$("$suitecheck" --suite "$root" --format csv powerbill "$build/powerbill/powerbill" |
     tail -n 1 | cut -d, -f4)
-isolation=$("$suitecheck" --suite "$root" powerbill "$build/powerbill/powerbill" | head -n 1 |
-    sed 's/^isolation: \([a-z]*\).*/\1/')
+# The whole report is read: a reader that stops early (head) would leave the check a report it
+# cannot write, which it says with status 3.
+isolation=$("$suitecheck" --suite "$root" powerbill "$build/powerbill/powerbill" |
+    sed -n '1s/^isolation: \([a-z]*\).*/\1/p')
 sandboxed=$(checkBuilt)
 bare=$(checkBuilt --isolation none)
 printf 'a right powerbill, built, on its %d cases: %.3f s in the sandbox (%s), %.3f s with none\n' \
