@@ -30,6 +30,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A message of one byte that carries one descriptor (SCM_RIGHTS), as the sandbox hands the
+// scratch folder's file system to the runner. It points into itself: it is neither copied nor
+// moved.
+struct DescriptorMessage {
+    char control[CMSG_SPACE(sizeof(int))] = {};
+    char byte = 0;
+    iovec data{&byte, 1};
+    msghdr message{};
+
+    DescriptorMessage()
+    {
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+    }
+    DescriptorMessage(const DescriptorMessage&) = delete;
+    DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+};
+
 // The system's folders that every run may read (those this system lacks are left out).
 const char* const systemFolders[] = {"/usr",   "/bin",   "/sbin",   "/lib",
                                      "/lib32", "/lib64", "/libx32", "/etc"};
@@ -616,20 +636,13 @@ class PreparedStart {
         if (fd < 0) {
             fail(Step::Mount, errno);
         }
-        char control[CMSG_SPACE(sizeof(int))] = {};
-        char byte = 0;
-        iovec data{&byte, 1};
-        msghdr message{};
-        message.msg_iov = &data;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        DescriptorMessage sent;
+        cmsghdr* header = CMSG_FIRSTHDR(&sent.message);
         header->cmsg_level = SOL_SOCKET;
         header->cmsg_type = SCM_RIGHTS;
         header->cmsg_len = CMSG_LEN(sizeof(int));
         std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
-        if (sendmsg(handoverFd, &message, 0) != 1) {
+        if (sendmsg(handoverFd, &sent.message, 0) != 1) {
             fail(Step::Mount, errno);
         }
         close(fd);
@@ -800,18 +813,11 @@ namespace {
 // over, or -1.
 int receiveScratch(int socketFd)
 {
-    char control[CMSG_SPACE(sizeof(int))] = {};
-    char byte = 0;
-    iovec data{&byte, 1};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (recvmsg(socketFd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC) != 1) {
+    DescriptorMessage received;
+    if (recvmsg(socketFd, &received.message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC) != 1) {
         return -1;
     }
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    const cmsghdr* header = CMSG_FIRSTHDR(&received.message);
     if (header == nullptr || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) {
         return -1;
     }

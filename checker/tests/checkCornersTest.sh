@@ -16,23 +16,8 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 suitecheck=("$build/checker/suitecheck" --suite "$root")
 rightProgram="$build/powerbill/powerbill"
-failures=0
-
-fail() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
-
-expect_status() { # what, expected, actual
-    if [ "$2" != "$3" ]; then
-        fail "$1: status $3, expected $2"
-        cat "$scratch/report"
-    fi
-}
-
-expect_line() { # what, a line of the report (grep pattern)
-    grep -q -- "$2" "$scratch/report" || fail "$1: no line matching '$2' in the report"
-}
+# shellcheck source=reportExpectations.sh
+source "$(dirname "${BASH_SOURCE[0]}")/reportExpectations.sh"
 
 check() { # [check arguments...]: the report and standard error into $scratch/report
     "${suitecheck[@]}" ${options[@]+"${options[@]}"} "$@" >"$scratch/report" 2>&1
@@ -126,5 +111,4 @@ for format in text csv json junit gradescope classroom; do
     [ "$(wc -l <"$scratch/report")" -eq 1 ] || fail "a $format report to a full disk: more than one line"
 done
 
-echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+end_of_tests

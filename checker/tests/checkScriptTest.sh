@@ -13,23 +13,8 @@ options=("$@") # for the programs of the build under test
 rm -rf "$scratch"
 mkdir -p "$scratch"
 export FUNDAMENTALS_RUN_BUILD="$scratch/build"
-failures=0
-
-fail() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
-
-expect_status() { # what, expected, actual
-    if [ "$2" != "$3" ]; then
-        fail "$1: status $3, expected $2"
-        cat "$scratch/report"
-    fi
-}
-
-expect_line() { # what, a line of the report (grep pattern)
-    grep -q -- "$2" "$scratch/report" || fail "$1: no line matching '$2' in the report"
-}
+# shellcheck source=reportExpectations.sh
+source "$(dirname "${BASH_SOURCE[0]}")/reportExpectations.sh"
 
 # Every program passes its own cases.
 while read -r name kind _; do
@@ -112,5 +97,4 @@ expect_status "an unknown option" 2 $?
 expect_status "a limit that is not a number" 2 $?
 expect_line "the usage" "^usage: ./run --check \[OPTIONS\] EXERCISE SUBMISSION...$"
 
-echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+end_of_tests
