@@ -277,10 +277,12 @@ MistakeSets::MistakeSets(const std::vector<KnownMistake>& knownMistakes)
 void MistakeSets::take(const DialogueCase& dialogueCase, const CaseOutcome& outcome)
 {
     const bool stopped = !outcome.passed() && outcome.status < 0;
-    caseNames.push_back(dialogueCase.name);
-    needsExplaining.push_back(!outcome.passed() && !stopped);
     const std::optional<Diagnosis> form =
         outcome.passed() ? std::nullopt : mistakeOfForm(dialogueCase, outcome);
+    caseNames.push_back(dialogueCase.name);
+    // A stopped run's output depends on when it was stopped, which no known mistake can
+    // explain; a rule of form that fits it does, and then it is one of the cases to explain.
+    needsExplaining.push_back(!outcome.passed() && (!stopped || form.has_value()));
     for (Candidate& candidate : candidates) {
         bool explains = false;
         if (candidate.mistake.ofForm) {

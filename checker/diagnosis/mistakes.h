@@ -41,8 +41,8 @@ struct ExplainingMistake {
 // of the set, and every other case passed. A known mistake of substance explains the cases where
 // it shows, and may be in a set only when each case where it shows failed with exactly the
 // output it gives; a mistake of form explains the failing cases whose output fits its rule. A
-// run that was stopped (its output depends on when) needs no explanation and counts against no
-// known mistake. What a report names for a whole submission.
+// run that was stopped (its output depends on when) counts against no known mistake, and needs
+// an explanation only where a rule of form fits it. What a report names for a whole submission.
 class MistakeSets {
   public:
     explicit MistakeSets(const std::vector<KnownMistake>& knownMistakes);

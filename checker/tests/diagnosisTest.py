@@ -49,7 +49,7 @@ versions = [
     (os.path.join(root, "checker", "tests", "wrongVersions", "wholeLine.py"), "addpair", [],
      {"BothOnOneLine": "WholeLineReading"}, "WholeLineReading"),
     (os.path.join(wrong, "hostile", "unflushedPrompt"), hostile, [], {"Three": "PromptNotFlushed"},
-     None),
+     "PromptNotFlushed"),
     (os.path.join(wrong, "hostile", "crashesAfterAnswer"), hostile, [],
      {"One": "CrashOrException"}, "CrashOrException"),
 ]

@@ -125,7 +125,8 @@ TEST(KnownMistake, IsNamedOnlyWhenItGivesTheOutputExactly)
     EXPECT_FALSE(diagnose(dialogueCase, outcome, known));
 }
 
-// The smallest set of mistakes behind a submission. Three cases, each with what the known
+// The smallest set of mistakes behind a submission ("!" before an output: its run was stopped).
+// Three cases, each with what the known
 // mistakes give there: A shows in the first two, B in the third, C gives what A gives, and D
 // shows in the first only, but also in the third with an output that is not B's.
 struct Submission {
@@ -148,6 +149,10 @@ const Submission submissions[] = {
     // A known mistake with a mistake of form: a line break after the third output.
     {"KnownAndOfForm", {"a1", "a2", "three\n"}, "A(First,Second)/C ExtraLineBreak(Third)"},
     {"OfFormAlone", {"one\n", "two\n", "three\n"}, "ExtraLineBreak(First,Second,Third)"},
+    // A run stopped ("!") that a rule of form fits is a failing case to explain too.
+    {"StoppedButOfForm", {"a1", "a2", "!three\n"}, "A(First,Second)/C ExtraLineBreak(Third)"},
+    // One that no rule fits needs no explanation: its output depends on when it was stopped.
+    {"StoppedAndUnexplained", {"a1", "a2", "!x"}, "A(First,Second)/C"},
     // A shows in the first case only: it would have failed the second too.
     {"PartOfAKnownMistake", {"a1", "=", "b3"}, ""},
     // D shows in the first case, and the third is another output than D's: D is not behind it.
@@ -172,9 +177,11 @@ TEST_P(MistakeSet, IsTheSmallestThatExplainsEveryFailingCase)
         dialogueCase.output = expectedOf[i];
         dialogueCase.mistakeOutputs = gives[i];
         CaseOutcome outcome;
-        outcome.status = 0;
+        std::string output = GetParam().outputs[i];
+        const bool stopped = output.front() == '!';
+        outcome.status = stopped ? -1 : 0;
+        output = stopped ? output.substr(1) : output;
         outcome.expected = expectedOf[i];
-        const std::string& output = GetParam().outputs[i];
         outcome.output = output == "=" ? expectedOf[i] : output;
         outcome.verdict = output == "=" ? Verdict::Passed : Verdict::WrongOutput;
         sets.take(dialogueCase, outcome);
