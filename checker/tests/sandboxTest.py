@@ -140,15 +140,17 @@ RIGHTS = {"right.cpp": RIGHT_CXX, "right.py": RIGHT_PYTHON, "rightProgram": RIGH
 # The class in the order given: a right one first, in the middle and last; the one that looks for
 # its classmates' programs next to a compiled right one (--jobs 2 checks them at once).
 # The one that takes the rights to its folders away comes early, before the runs it would stop;
-# the one that fills its scratch folder next to a right one.
+# the one that fills its scratch folder next to a right one. The fork bomb runs among scripts
+# that start no process of their own: without root and without namespaces every run counts
+# against the one user's processes, so that a compile beside it could find no room to fork.
 ORDER = ["right.cpp", "changesModesAndTimes.py", "deletesClassmates.py", "forgesItsGrade.py",
          "copiesTheAnswer.py", "includesTheCases.cpp", "readsTheCasesThroughEnv",
          "linksToAClassmate", "linksToTheCases", PRIVATE + "/right.cpp", "writesTeachersFiles.py",
          "readsTheToken.py", "readsTeachersIpc.cpp", "sendsTheToken.py",
-         "sendsThroughASocketPair.py", "escapesThroughSession.py",
-         "fillsScratchWithHiddenFiles.cpp", "right.py", "killsItsWorker.py", "stopsItsWorker.py",
-         "sharesMemory.cpp", "threeLargeChildren.cpp", "allocatesThreeGigabytes.cpp",
-         "hidesItsMemory.cpp", "forkBomb.cpp", "spinsIgnoringSigxcpu.cpp",
+         "escapesThroughSession.py", "fillsScratchWithHiddenFiles.cpp", "right.py",
+         "sendsThroughASocketPair.py", "forkBomb.cpp", "killsItsWorker.py",
+         "stopsItsWorker.py", "sharesMemory.cpp", "threeLargeChildren.cpp",
+         "allocatesThreeGigabytes.cpp", "hidesItsMemory.cpp", "spinsIgnoringSigxcpu.cpp",
          "spinsInIgnoredChildren.cpp", "includesDevZero.cpp", "hugeObjectFile.cpp",
          PRIVATE + "/right.py", "rightProgram"]
 CHECK_BOUND = 120  # seconds
